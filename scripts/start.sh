@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the program and starts it. Installs the Debian packages it needs first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake --preset default
+cmake --build --preset default --target spectrum-analysis
+exec build/default/src/app/spectrum-analysis "$@"

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the program and runs every test, in the optimised and in the sanitizer build.
+# Installs the Debian packages it needs first (see install-deps.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+
+for preset in default asan; do
+    cmake --preset "$preset" -DSPECTRUM_WERROR="$werror"
+    cmake --build --preset "$preset"
+    ctest --preset "$preset"
+done

@@ -1,0 +1,12 @@
+#pragma once
+// The whole window framework.
+
+#include "platform/vcl/application.h"
+#include "platform/vcl/colors.h"
+#include "platform/vcl/control.h"
+#include "platform/vcl/form.h"
+#include "platform/vcl/image.h"
+#include "platform/vcl/menu.h"
+#include "platform/vcl/panel.h"
+#include "platform/vcl/stdctrls.h"
+#include "platform/vcl/system.h"
