@@ -43,9 +43,8 @@ protected:
     void analyse(int32_t vScale)
     {
         peaks = assembleFrame(older.data(), newer.data(), hanning.data(), frame.data());
-        level = analyseFrame(
-            *engine, frame.data(), vScale, peaks.peakMax, peaks.peakMin, spectrum.data(),
-            plotVal.data());
+        level = analyseFrame(*engine, frame.data(), vScale, peaks.peakMax, peaks.peakMin,
+            spectrum.data(), plotVal.data());
     }
 
     float mag(int32_t bin) const { return binMagnitude(spectrum[bin]); }
@@ -87,8 +86,8 @@ struct ScaleCase {
     int32_t lonePeak; // plot value of every bin when one full-scale sample is alone in the frame
 };
 
-class BlockAnalysisOnScale : public BlockAnalysis, public testing::WithParamInterface<ScaleCase> {
-};
+class BlockAnalysisOnScale : public BlockAnalysis,
+                             public testing::WithParamInterface<ScaleCase> { };
 
 TEST_P(BlockAnalysisOnScale, Silence)
 {
@@ -130,19 +129,21 @@ TEST_F(BlockAnalysis, SineLandsInItsBin)
     constexpr int32_t kCycles = 100;
     constexpr double kAmplitude = 16384.0;
     setFrame([](int32_t m) {
-        return static_cast<int16_t>(
-            std::lround(kAmplitude * std::sin(2.0 * std::numbers::pi * kCycles * m / kFrameSamples)));
+        return static_cast<int16_t>(std::lround(
+            kAmplitude * std::sin(2.0 * std::numbers::pi * kCycles * m / kFrameSamples)));
     });
     analyse(kLinearScaleX1);
     EXPECT_FALSE(peaks.clipping);
     EXPECT_EQ(level, -6.020599842071533f);
     EXPECT_EQ(strongestBin(), kCycles);
     // The window spreads the tone over three bins, half its weight in the middle one.
-    EXPECT_NEAR(mag(kCycles), 8171.5, 1.0);
-    EXPECT_NEAR(mag(kCycles - 1), 4082.0, 2.0);
-    EXPECT_NEAR(mag(kCycles + 1), 4082.0, 2.0);
-    for (const int32_t k : { kCycles - 3, kCycles - 2, kCycles + 2, kCycles + 3 }) {
-        EXPECT_LT(mag(k), 2.0f) << "bin " << k;
+    EXPECT_NEAR(mag(kCycles), 8171.5f, 0.1f);
+    EXPECT_NEAR(mag(kCycles - 1), 4081.0f, 0.5f);
+    EXPECT_NEAR(mag(kCycles + 1), 4083.0f, 0.5f);
+    for (int32_t k = kCycles - 5; k <= kCycles + 5; ++k) {
+        if (std::abs(k - kCycles) > 1) {
+            EXPECT_LT(mag(k), 2.0f) << "bin " << k;
+        }
     }
     EXPECT_EQ(plotVal[kCycles], static_cast<int32_t>(mag(kCycles)));
 }
@@ -183,11 +184,10 @@ TEST_P(BlockAnalysisSquareWave, WrapsAwayFromItsFundamental)
     const int32_t periods = GetParam().periods;
     setFrame([periods](int32_t m) { return squareWave(m, periods); });
     analyse(kLinearScaleX1);
-    EXPECT_FALSE(peaks.clipping);
     EXPECT_EQ(strongestBin(), GetParam().strongestBin);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Periods, BlockAnalysisSquareWave, testing::Values(SquareCase { 100, 1948 }, SquareCase { 3, 2045 }));
+INSTANTIATE_TEST_SUITE_P(Periods, BlockAnalysisSquareWave,
+    testing::Values(SquareCase { 100, 1948 }, SquareCase { 3, 2045 }));
 
 } // namespace

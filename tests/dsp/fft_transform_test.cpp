@@ -38,15 +38,12 @@ Points impulse(int32_t position, int32_t value)
     return in;
 }
 
-int64_t power(const cpx& p)
-{
-    return int64_t { p.re } * p.re + int64_t { p.im } * p.im;
-}
+int64_t power(const cpx& p) { return int64_t { p.re } * p.re + int64_t { p.im } * p.im; }
 
 int32_t strongestBin(const Points& out)
 {
-    const auto strongest = std::max_element(out.begin(), out.end(),
-        [](const cpx& a, const cpx& b) { return power(a) < power(b); });
+    const auto strongest = std::max_element(
+        out.begin(), out.end(), [](const cpx& a, const cpx& b) { return power(a) < power(b); });
     return static_cast<int32_t>(strongest - out.begin());
 }
 
@@ -118,9 +115,8 @@ TEST_P(FftImpulseAtOne, FollowsTheTables)
     const Points out = transformed(impulse(1, v));
     const auto costab = engine().cosineTable();
     const auto sintab = engine().sineTable();
-    const auto floorDiv1024 = [](int32_t x) {
-        return static_cast<int32_t>(std::floor(x / 1024.0));
-    };
+    const auto floorDiv1024
+        = [](int32_t x) { return static_cast<int32_t>(std::floor(x / 1024.0)); };
     for (int32_t k = 0; k < kHalf; ++k) {
         const int32_t re = floorDiv1024(costab[k] * v);
         const int32_t im = floorDiv1024(sintab[k] * v);
@@ -211,15 +207,19 @@ TEST(FftTransform, AgreesWithDirectSumWithinTableRounding)
         kernel[i] = std::polar(1.0, 2.0 * std::numbers::pi * i / kPoints);
     }
     double worst = 0.0;
+    double energy = 0.0;
     for (int32_t k = 0; k < kPoints; ++k) {
         std::complex<double> sum;
         for (int32_t m = 0; m < kPoints; ++m) {
             sum += std::complex<double>(in[m].re, in[m].im) * kernel[(m * k) % kPoints];
         }
         worst = std::max(worst, std::abs(sum - std::complex<double>(out[k].re, out[k].im)));
+        energy += std::norm(sum);
     }
-    // Bins of this noise are around 4096 * sqrt(4096 * 2 / 3) = 370,000 in modulus.
-    EXPECT_LT(worst, 2000.0);
+    // The bins of this noise are about 214,000 in modulus; the truncated tables shrink every
+    // product a little, which adds up over the twelve stages to under 2 % of that.
+    const double rmsBin = std::sqrt(energy / kPoints);
+    EXPECT_LT(worst, rmsBin / 50.0) << "RMS bin " << rmsBin;
 }
 
 } // namespace

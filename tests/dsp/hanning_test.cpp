@@ -30,15 +30,14 @@ class HanningEntries : public testing::TestWithParam<EntryCase> { };
 
 TEST_P(HanningEntries, MatchPeriodicWindowAtDoubleWeight)
 {
-    EXPECT_EQ(table()[GetParam().index], GetParam().value) << "hanning[" << GetParam().index
-                                                           << "]";
+    EXPECT_EQ(table()[GetParam().index], GetParam().value) << "hanning[" << GetParam().index << "]";
 }
 
 // Both ends are zero for several entries, truncation makes the table slightly asymmetric
 // (1024 and 3072 differ), and the peak is 65534, not 65535.
 INSTANTIATE_TEST_SUITE_P(KnownEntries, HanningEntries,
-    testing::Values(EntryCase { 0, 0 }, EntryCase { 1, 0 }, EntryCase { 5, 0 },
-        EntryCase { 6, 1 }, EntryCase { 7, 1 }, EntryCase { 100, 384 }, EntryCase { 1024, 32766 },
+    testing::Values(EntryCase { 0, 0 }, EntryCase { 1, 0 }, EntryCase { 5, 0 }, EntryCase { 6, 1 },
+        EntryCase { 7, 1 }, EntryCase { 100, 384 }, EntryCase { 1024, 32766 },
         EntryCase { 2048, 65534 }, EntryCase { 3072, 32767 }, EntryCase { 4089, 1 },
         EntryCase { 4090, 1 }, EntryCase { 4091, 0 }, EntryCase { 4095, 0 }));
 

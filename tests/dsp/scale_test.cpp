@@ -18,8 +18,7 @@ class PlotValue : public testing::TestWithParam<PlotCase> { };
 TEST_P(PlotValue, MapsMagnitudeToPlotUnits)
 {
     const PlotCase c = GetParam();
-    EXPECT_EQ(plotValue(c.mag, c.vScale), c.plotVal)
-        << "mag " << c.mag << " on scale " << c.vScale;
+    EXPECT_EQ(plotValue(c.mag, c.vScale), c.plotVal) << "mag " << c.mag << " on scale " << c.vScale;
 }
 
 // 15.99609375 is the magnitude of every bin of a lone full-scale sample.
@@ -32,17 +31,14 @@ INSTANTIATE_TEST_SUITE_P(Logarithmic, PlotValue,
 
 INSTANTIATE_TEST_SUITE_P(SquareRoot, PlotValue,
     testing::Values(PlotCase { 0.0f, kSquareRootScale, 0 },
-        PlotCase { 1.0f, kSquareRootScale, 128 },
-        PlotCase { 15.99609375f, kSquareRootScale, 511 },
+        PlotCase { 1.0f, kSquareRootScale, 128 }, PlotCase { 15.99609375f, kSquareRootScale, 511 },
         PlotCase { 16384.0f, kSquareRootScale, 16384 },
         PlotCase { 32768.0f, kSquareRootScale, 23170 }));
 
 INSTANTIATE_TEST_SUITE_P(Linear, PlotValue,
     testing::Values(PlotCase { 0.0f, kLinearScaleX1, 0 }, PlotCase { 1.0f, kLinearScaleX1, 1 },
-        PlotCase { 15.99609375f, kLinearScaleX1, 15 },
-        PlotCase { 16384.0f, kLinearScaleX1, 16384 },
-        PlotCase { 32768.0f, kLinearScaleX1, 32768 },
-        PlotCase { 15.99609375f, kLinearScaleX2, 31 },
+        PlotCase { 15.99609375f, kLinearScaleX1, 15 }, PlotCase { 16384.0f, kLinearScaleX1, 16384 },
+        PlotCase { 32768.0f, kLinearScaleX1, 32768 }, PlotCase { 15.99609375f, kLinearScaleX2, 31 },
         PlotCase { 0.0f, kLinearScaleX32, 0 }, PlotCase { 1.0f, kLinearScaleX32, 32 },
         PlotCase { 15.99609375f, kLinearScaleX32, 511 },
         PlotCase { 16384.0f, kLinearScaleX32, 524288 },
@@ -77,9 +73,9 @@ TEST_P(LevelDb, IsPeakToPeakRelativeToFullSwing)
 // A zero range counts as 1, so silence and a constant signal read -96.33 dB.
 INSTANTIATE_TEST_SUITE_P(Ranges, LevelDb,
     testing::Values(LevelCase { 0, 0, -96.32959747314453f },
-        LevelCase { -32768, -32768, -96.32959747314453f },
-        LevelCase { 1, 0, -96.32959747314453f }, LevelCase { 1, -1, -90.30899810791016f },
-        LevelCase { 128, -128, -48.164798736572266f }, LevelCase { 32767, 0, -6.020864963531494f },
+        LevelCase { -32768, -32768, -96.32959747314453f }, LevelCase { 1, 0, -96.32959747314453f },
+        LevelCase { 1, -1, -90.30899810791016f }, LevelCase { 128, -128, -48.164798736572266f },
+        LevelCase { 32767, 0, -6.020864963531494f },
         LevelCase { 16384, -16384, -6.020599842071533f },
         LevelCase { 32767, -32768, -0.00013253717042971402f }));
 

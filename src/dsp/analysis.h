@@ -1,0 +1,86 @@
+#pragma once
+
+#include "dsp/fft.h"
+
+#include <cstdint>
+
+// Block analysis: turns the two newest capture blocks into what the display shows for them.
+//
+// Every function here is pure computation on the caller's buffers: no state is kept between
+// blocks, nothing is allocated, and no buffer is owned. The program calls them on the GUI thread,
+// once per block, in the order assembleFrame, then analyseFrame; they are safe on any thread that
+// owns the buffers it passes.
+
+// Samples (16-bit mono) in one capture block.
+inline constexpr int32_t kBlockSamples = 2048;
+// Points in one frame: the previous block followed by the newest one.
+inline constexpr int32_t kFrameSamples = 2 * kBlockSamples;
+// log2 of kFrameSamples: the size of the engine analyseFrame needs.
+inline constexpr int32_t kFftBits = 12;
+static_assert(1 << kFftBits == kFrameSamples);
+// Frequency bins shown, and plot values per block: bin k is k * 44100 / 4096 Hz, 0 ... 22,039 Hz.
+inline constexpr int32_t kBins = kFrameSamples / 2;
+
+// Plot units of full scale: a bin magnitude of 16384 plots at 16384 on the linear x1, the
+// square-root and the logarithmic scale alike.
+inline constexpr int32_t kFullScalePlot = 16384;
+
+// Vertical scale codes (the window's vScale). Linear scales multiply the magnitude by their code.
+inline constexpr int32_t kLinearScaleX1 = 1;
+inline constexpr int32_t kLinearScaleX2 = 2;
+inline constexpr int32_t kLinearScaleX4 = 4;
+inline constexpr int32_t kLinearScaleX8 = 8;
+inline constexpr int32_t kLinearScaleX16 = 16;
+inline constexpr int32_t kLinearScaleX32 = 32;
+inline constexpr int32_t kSquareRootScale = -2;
+// A code above kLogarithmicThreshold is logarithmic, and is the number of dB from full scale
+// (at kFullScalePlot) down to plot value 0. The menu offers 132 dB.
+inline constexpr int32_t kLogarithmicThreshold = 40;
+inline constexpr int32_t kLogarithmicScale = 132;
+
+// Fills the window table: kFrameSamples entries, each (1 - cos(2 * pi * i / 4096)) * 32767
+// truncated toward zero (a periodic Hann window at twice the usual weight), values 0 ... 65534.
+// hanning: caller's array of kFrameSamples entries, completely overwritten.
+void fillHanning(int32_t* hanning);
+
+// Extremes of a frame's raw samples, and whether any of them is at full scale.
+struct FramePeaks {
+    int32_t peakMax; // largest raw sample, -32768 ... 32767
+    int32_t peakMin; // smallest raw sample, never above peakMax
+    bool clipping; // true exactly when peakMax is 32767 or peakMin is -32768
+};
+
+// Windows the two newest blocks into frame: older first (frame points 0 ... 2047), then newer
+// (points 2048 ... 4095). Point i gets re = (sample * hanning[i]) >> 19 (floor division by 2^19,
+// so -4096 ... 4095) and im = 0. The peaks are taken over the 4096 raw, unwindowed samples.
+// older, newer: kBlockSamples samples each, only read. hanning: the table of fillHanning.
+// frame: caller's array of kFrameSamples points, completely overwritten.
+FramePeaks assembleFrame(
+    const int16_t* older, const int16_t* newer, const int32_t* hanning, cpx* frame);
+
+// Transforms frame into spectrum with engine (which must have kFftBits bits), turns the
+// magnitudes of bins 0 ... kBins - 1 into plot values on the scale vScale (see plotValue), and
+// returns the peak-to-peak level of peakMax and peakMin in dB (see levelDb).
+// frame: kFrameSamples points, only read. spectrum: caller's array of kFrameSamples points,
+// completely overwritten (only bins 0 ... kBins - 1 mean anything to the display).
+// plotVal: caller's array of kBins entries, completely overwritten, each 0 or above in plot units.
+float analyseFrame(const fft& engine, const cpx* frame, int32_t vScale, int32_t peakMax,
+    int32_t peakMin, cpx* spectrum, int32_t* plotVal);
+
+// Magnitude of one transform bin: sqrt(re^2 + im^2) / 256, with the sum of squares exact, rounded
+// to single precision. 0 ... about 1.19e7; a full-scale bin is 16384.
+float binMagnitude(const cpx& bin);
+
+// Plot value, in plot units, of a bin magnitude mag (0 or above) on the scale vScale:
+// - above kLogarithmicThreshold: 20 * log10(mag / 16384) dB, at 16384 / vScale plot units per dB
+//   above kFullScalePlot; a mag below 0.01 counts as 0.01 (single precision), results below 0
+//   become 0, so 132 dB gives 957 ... (16384 at full scale);
+// - kSquareRootScale: sqrt(mag) * 128;
+// - any other code, meant for the linear gains 1 ... 40: vScale * mag.
+// Every result is truncated toward zero.
+int32_t plotValue(float mag, int32_t vScale);
+
+// Peak-to-peak level in dB relative to a swing of 65536: 20 * log10(range / 65536), with
+// range = peakMax - peakMin, or 1 when that is 0. peakMin <= peakMax, both -32768 ... 32767.
+// Result -96.3296 ... -0.000133, rounded to single precision.
+float levelDb(int32_t peakMax, int32_t peakMin);

@@ -1,0 +1,101 @@
+#include "dsp/fft.h"
+
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+namespace {
+
+// Twiddle factors are integers scaled by 2^kTwiddleShift.
+constexpr int32_t kTwiddleShift = 10;
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// The transform's integer arithmetic wraps modulo 2^32. Signed overflow is undefined in C++, so
+// products, sums and differences are formed in uint32_t; converting back to int32_t is modular.
+int32_t wrapMul(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+int32_t wrapAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int32_t wrapSub(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+std::unique_ptr<int32_t[]> allocateTable(int32_t entries)
+{
+    return std::make_unique_for_overwrite<int32_t[]>(static_cast<std::size_t>(entries));
+}
+
+} // namespace
+
+fft::fft(int32_t log2Size)
+    : bits(log2Size)
+    , bitsM1(log2Size - 1)
+    , n(1 << log2Size)
+    , bitrev(allocateTable(n))
+    , costab(allocateTable(n))
+    , sintab(allocateTable(n))
+    , unity(1 << kTwiddleShift)
+    , shift(kTwiddleShift)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t r = 0;
+        int32_t b = i;
+        for (int32_t bit = 0; bit < bits; ++bit) {
+            r = 2 * r + (b & 1);
+            b >>= 1;
+        }
+        bitrev[i] = r;
+    }
+
+    // The angle step is rounded to single precision, so every table angle is a multiple of a
+    // float; i * step is then exact in double. The tables this gives differ from rounded ones
+    // (costab[1] is 1023, not 1024), and the transform's results depend on that.
+    const double step = static_cast<float>(kTwoPi / n);
+    for (int32_t i = 0; i < n; ++i) {
+        const double angle = i * step;
+        costab[i] = static_cast<int32_t>(std::cos(angle) * unity);
+        sintab[i] = static_cast<int32_t>(std::sin(angle) * unity);
+    }
+}
+
+// The tables are released by their owning pointers.
+fft::~fft() = default;
+
+void fft::transform(const cpx* in, cpx* out) const
+{
+    for (int32_t i = 0; i < n; ++i) {
+        out[i] = in[bitrev[i]];
+    }
+
+    // Radix-2 decimation in time, in place on out. The twiddle index w stays below n / 2.
+    for (int32_t s = 0; s < bits; ++s) {
+        const int32_t span = 1 << s;
+        const int32_t groups = 1 << (bitsM1 - s);
+        for (int32_t j = 0; j < span; ++j) {
+            const int32_t w = groups * j;
+            const int32_t cw = costab[w];
+            const int32_t sw = sintab[w];
+            for (int32_t k = 0; k < groups; ++k) {
+                const int32_t top = j + 2 * k * span;
+                const int32_t bot = top + span;
+                // The right shift of a signed value is arithmetic: floor division by unity.
+                const int32_t tr
+                    = wrapSub(wrapMul(cw, out[bot].re), wrapMul(sw, out[bot].im)) >> shift;
+                const int32_t ti
+                    = wrapAdd(wrapMul(sw, out[bot].re), wrapMul(cw, out[bot].im)) >> shift;
+                out[bot].re = wrapSub(out[top].re, tr);
+                out[bot].im = wrapSub(out[top].im, ti);
+                out[top].re = wrapAdd(out[top].re, tr);
+                out[top].im = wrapAdd(out[top].im, ti);
+            }
+        }
+    }
+}
