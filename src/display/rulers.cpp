@@ -1,0 +1,86 @@
+#include "display/rulers.h"
+
+#include "app/form1.h"
+#include "platform/gdi/gdi.h"
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+// Plot columns per hertz: 4096 / 44,100, the inverse of a frequency band's width.
+constexpr double kColumnsPerHz = 0.0928798185941043;
+
+// Vertical ruler ticks are horizontal lines ending next to the plot: from column R - 2 leftwards
+// to column R - 5 (short, 3 pixels) or R - 8 (long, 6 pixels), end excluded, so the column beside
+// the plot stays white.
+constexpr int kVerticalTickStartInset = 2;
+constexpr int kVerticalShortTickEndInset = 5;
+constexpr int kVerticalLongTickEndInset = 8;
+
+// Frequency ruler ticks hang from row 2: minor ones down to row 4, major ones to row 7. The labels
+// are centred on their major tick, with their top on row 10.
+constexpr int kFreqTickTop = 2;
+constexpr int kFreqMinorTickEnd = 5;
+constexpr int kFreqMajorTickEnd = 8;
+constexpr int kFreqLabelTop = 10;
+
+// Room for the longest label, "22kHz", and its terminator, with some to spare.
+constexpr int kLabelBufferSize = 16;
+
+} // namespace
+
+int freqRulerColumn(int hz, int hScale) { return static_cast<int>(hz * kColumnsPerHz / hScale); }
+
+int verticalRulerTopRow(int plotHeight) { return kVerticalRulerRows + 1 - plotHeight; }
+
+// Construction step, GUI thread: the first use of Image1's canvas creates its bitmap at the
+// control's size (16 x 1200), which it keeps for good.
+void TForm1::DrawVerticalRuler()
+{
+    TCanvas* const canvas = Image1->Canvas;
+    const int right = Image1->Width;
+    const int bottom = Image1->Height;
+    canvas->FillRect(TRect(0, 0, right, bottom));
+    TPicture* const picture = Image1->Picture;
+    picture->Bitmap->Monochrome = true;
+
+    for (int v = 0; v < kPlotTickEnd; v += kPlotTickStep) {
+        const int y = bottom - v / vDiv;
+        const int endInset
+            = v % kPlotLongTickStep == 0 ? kVerticalLongTickEndInset : kVerticalShortTickEndInset;
+        canvas->MoveTo(right - kVerticalTickStartInset, y);
+        canvas->LineTo(right - endInset, y);
+    }
+}
+
+// GUI thread: redraws the whole frequency ruler for the current hScale, at construction and after
+// each change of the horizontal scale. Ticks and labels beyond the bitmap's last column are cut.
+void TForm1::DrawFreqScale()
+{
+    TCanvas* const canvas = Image2->Canvas;
+    canvas->FillRect(TRect(0, 0, kFreqRulerWidth, Image2->Height));
+    TPicture* const picture = Image2->Picture;
+    picture->Bitmap->Monochrome = true;
+
+    // Bitmap column of the plot's column 0: Image2 starts at Image1's left edge.
+    const int plotLeft = Image1->Width;
+    SetTextAlign(canvas->Handle, TA_CENTER);
+    const bool evenLabelsOnly = hScale == kHScaleStrongest;
+    std::array<char, kLabelBufferSize> label {};
+
+    for (int hz = 0; hz <= kFreqTickEndHz; hz += kFreqTickStepHz) {
+        const int x = plotLeft + freqRulerColumn(hz, hScale);
+        canvas->MoveTo(x, kFreqTickTop);
+        if (hz % kFreqLabelStepHz != 0) {
+            canvas->LineTo(x, kFreqMinorTickEnd);
+            continue;
+        }
+        canvas->LineTo(x, kFreqMajorTickEnd);
+        const int khz = hz / kFreqLabelStepHz;
+        if (evenLabelsOnly && khz % 2 != 0)
+            continue;
+        std::snprintf(label.data(), label.size(), "%ikHz", khz);
+        canvas->TextOut(x, kFreqLabelTop, label.data());
+    }
+}
