@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -15,22 +16,26 @@ constexpr int16_t kFullScale = 32767;
 constexpr int16_t kNegativeFullScale = -32768;
 constexpr float kSilentLevel = -96.32959747314453f;
 
-// Two blocks, a window table, an engine and the per-block buffers: what one run of the block
-// pipeline works with.
+// The engine and the window table are built once, as the program does at start; each test has its
+// own blocks and per-block buffers, as one run of the block pipeline does.
+const fft& engine()
+{
+    static const fft instance(kFftBits);
+    return instance;
+}
+
+const std::array<int32_t, kFrameSamples>& hanning()
+{
+    static const auto table = [] {
+        std::array<int32_t, kFrameSamples> t;
+        fillHanning(t.data());
+        return t;
+    }();
+    return table;
+}
+
 class BlockAnalysis : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        engine = new fft(kFftBits);
-        fillHanning(hanning.data());
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete engine;
-        engine = nullptr;
-    }
-
     // Sample m of the frame (0 ... 4095) is signal(m): the first half goes to the older block.
     void setFrame(const std::function<int16_t(int32_t)>& signal)
     {
@@ -42,8 +47,8 @@ protected:
 
     void analyse(int32_t vScale)
     {
-        peaks = assembleFrame(older.data(), newer.data(), hanning.data(), frame.data());
-        level = analyseFrame(*engine, frame.data(), vScale, peaks.peakMax, peaks.peakMin,
+        peaks = assembleFrame(older.data(), newer.data(), hanning().data(), frame.data());
+        level = analyseFrame(engine(), frame.data(), vScale, peaks.peakMax, peaks.peakMin,
             spectrum.data(), plotVal.data());
     }
 
@@ -60,9 +65,6 @@ protected:
         return strongest;
     }
 
-    static fft* engine;
-    static std::array<int32_t, kFrameSamples> hanning;
-
     std::array<int16_t, kBlockSamples> older {};
     std::array<int16_t, kBlockSamples> newer {};
     std::array<cpx, kFrameSamples> frame {};
@@ -71,9 +73,6 @@ protected:
     FramePeaks peaks {};
     float level = 0.0f;
 };
-
-fft* BlockAnalysis::engine = nullptr;
-std::array<int32_t, kFrameSamples> BlockAnalysis::hanning {};
 
 int16_t squareWave(int32_t m, int32_t periods)
 {
@@ -85,6 +84,12 @@ struct ScaleCase {
     int32_t silence; // plot value of every bin of a silent frame
     int32_t lonePeak; // plot value of every bin when one full-scale sample is alone in the frame
 };
+
+// Names the case in test listings.
+std::ostream& operator<<(std::ostream& os, const ScaleCase& c)
+{
+    return os << "vScale " << c.vScale;
+}
 
 class BlockAnalysisOnScale : public BlockAnalysis,
                              public testing::WithParamInterface<ScaleCase> { };
@@ -175,6 +180,12 @@ struct SquareCase {
     int32_t periods;
     int32_t strongestBin;
 };
+
+// Names the case in test listings.
+std::ostream& operator<<(std::ostream& os, const SquareCase& c)
+{
+    return os << c.periods << " periods";
+}
 
 class BlockAnalysisSquareWave : public BlockAnalysis,
                                 public testing::WithParamInterface<SquareCase> { };

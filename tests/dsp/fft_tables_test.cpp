@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
+#include <ostream>
 
 namespace {
 
@@ -28,6 +29,12 @@ struct BitrevCase {
     int32_t index;
     int32_t reversed;
 };
+
+// Names the case in test listings.
+std::ostream& operator<<(std::ostream& os, const BitrevCase& c)
+{
+    return os << "bitrev[" << c.index << "]";
+}
 
 class FftBitReversal : public testing::TestWithParam<BitrevCase> { };
 
@@ -53,6 +60,9 @@ struct TrigCase {
     int32_t cosine;
     int32_t sine;
 };
+
+// Names the case in test listings.
+std::ostream& operator<<(std::ostream& os, const TrigCase& c) { return os << "entry " << c.index; }
 
 class FftTrigTables : public testing::TestWithParam<TrigCase> { };
 

@@ -7,6 +7,7 @@
 #include <complex>
 #include <limits>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -133,6 +134,12 @@ struct BinCase {
     int32_t re;
     int32_t im;
 };
+
+// Names the case in test listings.
+std::ostream& operator<<(std::ostream& os, const BinCase& c)
+{
+    return os << "impulse " << c.value << ", bin " << c.bin;
+}
 
 class FftImpulseAtOneBins : public testing::TestWithParam<BinCase> { };
 

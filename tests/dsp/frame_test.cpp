@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 
 namespace {
 
@@ -108,6 +109,12 @@ struct ClipCase {
     int16_t newerSample;
     bool clipping;
 };
+
+// Names the case in test listings.
+std::ostream& operator<<(std::ostream& os, const ClipCase& c)
+{
+    return os << "samples " << c.olderSample << " and " << c.newerSample;
+}
 
 class AssembleFrameClipping : public testing::TestWithParam<ClipCase> { };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <ostream>
 
 namespace {
 
@@ -25,6 +26,12 @@ struct EntryCase {
     int32_t index;
     int32_t value;
 };
+
+// Names the case in test listings.
+std::ostream& operator<<(std::ostream& os, const EntryCase& c)
+{
+    return os << "hanning[" << c.index << "]";
+}
 
 class HanningEntries : public testing::TestWithParam<EntryCase> { };
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -12,6 +13,12 @@ struct PlotCase {
     int32_t vScale;
     int32_t plotVal;
 };
+
+// Names the case in test listings.
+std::ostream& operator<<(std::ostream& os, const PlotCase& c)
+{
+    return os << "mag " << c.mag << " on scale " << c.vScale;
+}
 
 class PlotValue : public testing::TestWithParam<PlotCase> { };
 
@@ -61,6 +68,12 @@ struct LevelCase {
     float levelDb;
 };
 
+// Names the case in test listings.
+std::ostream& operator<<(std::ostream& os, const LevelCase& c)
+{
+    return os << "peaks " << c.peakMax << " and " << c.peakMin;
+}
+
 class LevelDb : public testing::TestWithParam<LevelCase> { };
 
 TEST_P(LevelDb, IsPeakToPeakRelativeToFullSwing)
@@ -83,6 +96,12 @@ struct MagnitudeCase {
     cpx bin;
     float mag;
 };
+
+// Names the case in test listings.
+std::ostream& operator<<(std::ostream& os, const MagnitudeCase& c)
+{
+    return os << "bin (" << c.bin.re << ", " << c.bin.im << ")";
+}
 
 class BinMagnitude : public testing::TestWithParam<MagnitudeCase> { };
 
