@@ -86,15 +86,15 @@ void fft::transform(const cpx* in, cpx* out) const
             for (int32_t k = 0; k < groups; ++k) {
                 const int32_t top = j + 2 * k * span;
                 const int32_t bot = top + span;
+                // Both products use the lower point as it was before the butterfly, and both
+                // outputs the upper one as it was.
+                const cpx lower = out[bot];
+                const cpx upper = out[top];
                 // The right shift of a signed value is arithmetic: floor division by unity.
-                const int32_t tr
-                    = wrapSub(wrapMul(cw, out[bot].re), wrapMul(sw, out[bot].im)) >> shift;
-                const int32_t ti
-                    = wrapAdd(wrapMul(sw, out[bot].re), wrapMul(cw, out[bot].im)) >> shift;
-                out[bot].re = wrapSub(out[top].re, tr);
-                out[bot].im = wrapSub(out[top].im, ti);
-                out[top].re = wrapAdd(out[top].re, tr);
-                out[top].im = wrapAdd(out[top].im, ti);
+                const int32_t tr = wrapSub(wrapMul(cw, lower.re), wrapMul(sw, lower.im)) >> shift;
+                const int32_t ti = wrapAdd(wrapMul(sw, lower.re), wrapMul(cw, lower.im)) >> shift;
+                out[bot] = { wrapSub(upper.re, tr), wrapSub(upper.im, ti) };
+                out[top] = { wrapAdd(upper.re, tr), wrapAdd(upper.im, ti) };
             }
         }
     }
