@@ -10,6 +10,8 @@
 #include <numbers>
 #include <random>
 
+#include <unistd.h>
+
 namespace {
 
 // Two tones and a little noise, well below full scale: a frame whose spectrum has both strong
@@ -123,7 +125,9 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    // A reporter of our own does not see the colour flag: colour only on a terminal.
+    RatioReporter reporter(
+        isatty(fileno(stdout)) != 0 ? RatioReporter::OO_ColorTabular : RatioReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

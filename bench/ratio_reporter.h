@@ -11,6 +11,8 @@
 // that the program can compare two of them once all have run. Used on the main thread only.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    using ConsoleReporter::ConsoleReporter;
+
     void ReportRuns(const std::vector<Run>& runs) override;
 
     // Mean seconds per iteration of the benchmark named name, if it ran.
