@@ -72,12 +72,12 @@ float analyseFrame(const fft& engine, const cpx* frame, int32_t vScale, int32_t 
 float binMagnitude(const cpx& bin);
 
 // Plot value, in plot units, of a bin magnitude mag (0 or above) on the scale vScale:
-// - above kLogarithmicThreshold: 20 * log10(mag / 16384) dB, at 16384 / vScale plot units per dB
-//   above kFullScalePlot; a mag below 0.01 counts as 0.01 (single precision), results below 0
-//   become 0, so 132 dB gives 957 ... (16384 at full scale);
+// - above kLogarithmicThreshold: kFullScalePlot + 20 * log10(mag / 16384) * 16384 / vScale, so
+//   that vScale dB span the plot from 0 up to full scale; a mag below 0.01 counts as 0.01 (single
+//   precision) and a negative result becomes 0. On 132 dB the smallest value is 957 (-124.29 dB);
 // - kSquareRootScale: sqrt(mag) * 128;
 // - any other code, meant for the linear gains 1 ... 40: vScale * mag.
-// Every result is truncated toward zero.
+// Every result is truncated toward zero. Floating point is double precision throughout.
 int32_t plotValue(float mag, int32_t vScale);
 
 // Peak-to-peak level in dB relative to a swing of 65536: 20 * log10(range / 65536), with
