@@ -1,0 +1,158 @@
+#include "platform/gdi/device_context.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/raster.h"
+#include "platform/window_registry.h"
+#include "platform/window_target.h"
+
+#include <unordered_set>
+
+namespace {
+
+constexpr RECT kNothing { 0, 0, 0, 0 };
+constexpr UINT kGdiError = 0xFFFFFFFFu;
+
+std::unordered_set<HDC>& liveContexts()
+{
+    static std::unordered_set<HDC> contexts;
+    return contexts;
+}
+
+bool isLive(HDC dc) { return dc && liveContexts().contains(dc); }
+
+HDC makeContext(HWND window, bool fromGetDC)
+{
+    HGDIOBJ pen = GetStockObject(BLACK_PEN);
+    HGDIOBJ brush = GetStockObject(WHITE_BRUSH);
+    ++pen->selections;
+    ++brush->selections;
+    auto* dc = new HDC__ { window, fromGetDC, pen, brush, { 0, 0 }, TA_LEFT | TA_TOP, kNothing };
+    liveContexts().insert(dc);
+    return dc;
+}
+
+void freeContext(HDC dc)
+{
+    --dc->pen->selections;
+    --dc->brush->selections;
+    liveContexts().erase(dc);
+    delete dc;
+}
+
+// Draws the pen's line from the current position to the point and moves there.
+void lineTo(HDC dc, const DrawingTarget& target, POINT to)
+{
+    const COLORREF colour = target.window->storedColour(dc->pen->colour);
+    markDrawn(dc, target, raster::drawLine(*target.surface, dc->position, to, colour));
+    dc->position = to;
+}
+
+} // namespace
+
+HDC createDeviceContext(HWND window) { return makeContext(window, false); }
+
+void deleteDeviceContext(HDC dc)
+{
+    if (isLive(dc))
+        freeContext(dc);
+}
+
+int liveDeviceContexts() { return static_cast<int>(liveContexts().size()); }
+
+DrawingTarget drawingTarget(HDC dc)
+{
+    if (!isLive(dc))
+        return { nullptr, nullptr };
+    WindowTarget* window = findWindow(dc->window);
+    Surface* surface = window ? window->drawingSurface() : nullptr;
+    return surface ? DrawingTarget { window, surface } : DrawingTarget { nullptr, nullptr };
+}
+
+void markDrawn(HDC dc, const DrawingTarget& target, const RECT& area)
+{
+    dc->drawn = raster::unite(dc->drawn, area);
+    if (!dc->fromGetDC && !raster::isEmpty(dc->drawn)) {
+        target.window->surfaceDrawn(dc->drawn);
+        dc->drawn = kNothing;
+    }
+}
+
+HDC GetDC(HWND window)
+{
+    WindowTarget* target = findWindow(window);
+    if (!target || !target->drawingSurface())
+        return nullptr;
+    return makeContext(window, true);
+}
+
+int ReleaseDC(HWND window, HDC dc)
+{
+    if (!isLive(dc) || !dc->fromGetDC || dc->window != window)
+        return 0;
+    const DrawingTarget target = drawingTarget(dc);
+    if (target.window && !raster::isEmpty(dc->drawn))
+        target.window->surfaceDrawn(dc->drawn);
+    freeContext(dc);
+    return 1;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
+{
+    if (!isLive(dc) || !isLiveObject(object))
+        return nullptr;
+    HGDIOBJ& slot = object->kind == GdiKind::pen ? dc->pen : dc->brush;
+    HGDIOBJ previous = slot;
+    --previous->selections;
+    ++object->selections;
+    slot = object;
+    return previous;
+}
+
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
+{
+    const DrawingTarget target = drawingTarget(dc);
+    if (!target.surface || !rect || !isLiveObject(brush) || brush->kind != GdiKind::brush)
+        return 0;
+    const COLORREF colour = target.window->storedColour(brush->colour);
+    markDrawn(dc, target, raster::fillRect(*target.surface, *rect, colour));
+    return 1;
+}
+
+BOOL MoveToEx(HDC dc, int x, int y, POINT* previous)
+{
+    if (!isLive(dc))
+        return FALSE;
+    if (previous)
+        *previous = dc->position;
+    dc->position = { x, y };
+    return TRUE;
+}
+
+BOOL LineTo(HDC dc, int x, int y)
+{
+    const DrawingTarget target = drawingTarget(dc);
+    if (!target.surface)
+        return FALSE;
+    lineTo(dc, target, { x, y });
+    return TRUE;
+}
+
+BOOL PolylineTo(HDC dc, const POINT* points, DWORD count)
+{
+    const DrawingTarget target = drawingTarget(dc);
+    if (!target.surface || (!points && count > 0))
+        return FALSE;
+    for (DWORD i = 0; i < count; ++i)
+        lineTo(dc, target, points[i]);
+    return TRUE;
+}
+
+UINT SetTextAlign(HDC dc, UINT align)
+{
+    if (!isLive(dc))
+        return kGdiError;
+    const UINT previous = dc->textAlign;
+    dc->textAlign = align;
+    return previous;
+}

@@ -1,0 +1,157 @@
+#include "platform/gdi/raster.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace raster {
+
+namespace {
+
+constexpr RECT kNothing { 0, 0, 0, 0 };
+
+// One axis of a line: its start, its direction (+1 or -1) and its length in pixels.
+struct Axis {
+    std::int64_t start;
+    std::int64_t step;
+    std::uint64_t length;
+};
+
+Axis axis(LONG from, LONG to)
+{
+    const std::int64_t delta = static_cast<std::int64_t>(to) - from;
+    return { from, delta < 0 ? -1 : 1, static_cast<std::uint64_t>(delta < 0 ? -delta : delta) };
+}
+
+// Offset along the minor axis at major step i: i * minor / major rounded half up. Exact for any
+// lengths below 2^32: i * minor fits 64 bits, and the rounding is done on the remainder.
+std::uint64_t minorOffset(std::uint64_t i, std::uint64_t minor, std::uint64_t major)
+{
+    const std::uint64_t product = i * minor;
+    const std::uint64_t whole = product / major;
+    const std::uint64_t remainder = product % major;
+    return whole + (2 * remainder + major) / (2 * major);
+}
+
+// The first step in [low, high) whose minor offset reaches `offset`, or high when none does. The
+// offset never falls as the step grows, so a binary search finds it.
+std::uint64_t firstStepReaching(std::uint64_t offset, std::uint64_t low, std::uint64_t high,
+    std::uint64_t minor, std::uint64_t major)
+{
+    while (low < high) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        if (minorOffset(middle, minor, major) >= offset)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+// Narrows the steps [first, last) to those whose coordinate start + step * offset(i) on this axis
+// lies in [0, size), given that offset(i) never falls as i grows. `firstReaching` maps a wanted offset to the first
+// step of [first, last) reaching it.
+template <typename FirstReaching>
+void clipSteps(const Axis& line, std::int64_t size, FirstReaching firstReaching, std::uint64_t& first,
+    std::uint64_t& last)
+{
+    // Offsets that keep the coordinate on the surface: [lowOffset, highOffset].
+    std::int64_t lowOffset = 0;
+    std::int64_t highOffset = 0;
+    if (line.step > 0) {
+        lowOffset = -line.start;
+        highOffset = size - 1 - line.start;
+    } else {
+        lowOffset = line.start - (size - 1);
+        highOffset = line.start;
+    }
+    if (highOffset < 0 || highOffset < lowOffset) {
+        last = first;
+        return;
+    }
+    if (lowOffset > 0)
+        first = std::max(first, firstReaching(static_cast<std::uint64_t>(lowOffset)));
+    last = std::min(last, firstReaching(static_cast<std::uint64_t>(highOffset) + 1));
+}
+
+} // namespace
+
+bool isEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+
+RECT unite(const RECT& a, const RECT& b)
+{
+    if (isEmpty(a))
+        return isEmpty(b) ? kNothing : b;
+    if (isEmpty(b))
+        return a;
+    return { std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+        std::max(a.bottom, b.bottom) };
+}
+
+RECT clip(const Surface& surface, std::int64_t left, std::int64_t top, std::int64_t right,
+    std::int64_t bottom)
+{
+    const auto within = [](std::int64_t value, int size) {
+        return static_cast<LONG>(std::clamp<std::int64_t>(value, 0, size));
+    };
+    const RECT clipped { within(left, surface.width()), within(top, surface.height()),
+        within(right, surface.width()), within(bottom, surface.height()) };
+    return isEmpty(clipped) ? kNothing : clipped;
+}
+
+RECT fillRect(Surface& surface, const RECT& rect, COLORREF colour)
+{
+    const RECT clipped = clip(surface, rect.left, rect.top, rect.right, rect.bottom);
+    if (isEmpty(clipped))
+        return kNothing;
+    for (LONG y = clipped.top; y < clipped.bottom; ++y)
+        for (LONG x = clipped.left; x < clipped.right; ++x)
+            surface.setPixel(x, y, colour);
+    return clipped;
+}
+
+RECT drawLine(Surface& surface, POINT from, POINT to, COLORREF colour)
+{
+    const Axis horizontal = axis(from.x, to.x);
+    const Axis vertical = axis(from.y, to.y);
+    const bool xMajor = horizontal.length >= vertical.length;
+    const Axis& major = xMajor ? horizontal : vertical;
+    const Axis& minor = xMajor ? vertical : horizontal;
+    const std::int64_t majorSize = xMajor ? surface.width() : surface.height();
+    const std::int64_t minorSize = xMajor ? surface.height() : surface.width();
+    if (major.length == 0)
+        return kNothing;
+
+    // The major coordinate is start + step * i: its offset is the step number itself.
+    std::uint64_t first = 0;
+    std::uint64_t last = major.length;
+    clipSteps(
+        major, majorSize, [&](std::uint64_t offset) { return std::min(offset, major.length); },
+        first, last);
+    if (first >= last)
+        return kNothing;
+    clipSteps(
+        minor, minorSize,
+        [&](std::uint64_t offset) {
+            return firstStepReaching(offset, first, last, minor.length, major.length);
+        },
+        first, last);
+
+    const auto pixelAt = [&](std::uint64_t i) {
+        const std::int64_t along = major.start + major.step * static_cast<std::int64_t>(i);
+        const std::int64_t across = minor.start
+            + minor.step * static_cast<std::int64_t>(minorOffset(i, minor.length, major.length));
+        return POINT { static_cast<LONG>(xMajor ? along : across),
+            static_cast<LONG>(xMajor ? across : along) };
+    };
+    for (std::uint64_t i = first; i < last; ++i) {
+        const POINT pixel = pixelAt(i);
+        surface.setPixel(pixel.x, pixel.y, colour);
+    }
+    // The line runs one way on each axis, so its first and last pixels span what it painted.
+    const POINT a = pixelAt(first);
+    const POINT b = pixelAt(last - 1);
+    return { std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+        std::max(a.y, b.y) + 1 };
+}
+
+} // namespace raster

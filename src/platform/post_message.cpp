@@ -1,0 +1,8 @@
+#include "platform/win.h"
+
+#include "platform/window_registry.h"
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return postWindowMessage(window, TMessage { message, wParam, lParam, 0 }) ? TRUE : FALSE;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Program text to Qt (internal to the platform layer). Any thread.
+
+#include <QString>
+
+#include <string_view>
+
+// A Windows-1252 text as a QString.
+QString fromWindows1252(std::string_view text);

@@ -1,0 +1,118 @@
+#include "platform/window_registry.h"
+
+#include "platform/window_target.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+// A message on its way to the GUI thread.
+class PostedMessage : public QEvent {
+public:
+    static QEvent::Type type()
+    {
+        static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return registered;
+    }
+
+    PostedMessage(HWND target, const TMessage& posted)
+        : QEvent(type())
+        , window(target)
+        , message(posted)
+    {
+    }
+
+    HWND window;
+    TMessage message;
+};
+
+// Lives on the GUI thread and hands each posted message to its window there. Every message goes
+// through this one object, so Qt's queue keeps them in the order they were posted.
+class MessagePump : public QObject {
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != PostedMessage::type())
+            return QObject::event(event);
+        auto* posted = static_cast<PostedMessage*>(event);
+        if (WindowTarget* target = findWindow(posted->window))
+            target->deliverMessage(posted->message);
+        return true;
+    }
+};
+
+struct Registry {
+    std::mutex lock;
+    std::uintptr_t lastHandle = 0;
+    std::unordered_map<std::uintptr_t, WindowTarget*> windows;
+    // Exists while the application does (see beginMessageDelivery).
+    std::unique_ptr<MessagePump> pump;
+};
+
+Registry& registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+std::uintptr_t key(HWND window) { return reinterpret_cast<std::uintptr_t>(window); }
+
+} // namespace
+
+HWND registerWindow(WindowTarget& target)
+{
+    Registry& r = registry();
+    const std::lock_guard guard(r.lock);
+    const std::uintptr_t handle = ++r.lastHandle;
+    r.windows.emplace(handle, &target);
+    return reinterpret_cast<HWND>(handle);
+}
+
+void unregisterWindow(HWND window)
+{
+    Registry& r = registry();
+    const std::lock_guard guard(r.lock);
+    r.windows.erase(key(window));
+}
+
+WindowTarget* findWindow(HWND window)
+{
+    Registry& r = registry();
+    const std::lock_guard guard(r.lock);
+    const auto found = r.windows.find(key(window));
+    return found == r.windows.end() ? nullptr : found->second;
+}
+
+bool postWindowMessage(HWND window, const TMessage& message)
+{
+    Registry& r = registry();
+    const std::lock_guard guard(r.lock);
+    if (!r.pump || !r.windows.contains(key(window)))
+        return false;
+    QCoreApplication::postEvent(r.pump.get(), new PostedMessage(window, message));
+    return true;
+}
+
+void beginMessageDelivery()
+{
+    Registry& r = registry();
+    const std::lock_guard guard(r.lock);
+    r.pump = std::make_unique<MessagePump>();
+}
+
+void endMessageDelivery()
+{
+    Registry& r = registry();
+    std::unique_ptr<MessagePump> retired;
+    {
+        const std::lock_guard guard(r.lock);
+        retired = std::move(r.pump);
+    }
+}
