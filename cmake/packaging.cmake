@@ -1,0 +1,30 @@
+# Installing the program and packaging it for Debian.
+#   cmake --install <build> [--prefix <dir>]   the program, its desktop entry, icon and metainfo
+#   cpack -G DEB  (in the build folder)         a .deb whose library dependencies are computed
+#                                               from the binary by dpkg-shlibdeps
+include(GNUInstallDirs)
+
+install(TARGETS spectrum-analysis RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+set(CPACK_PACKAGE_NAME spectrum-analysis)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_CONTACT "Spectrum Analysis developers <spectrum-analysis@localhost>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${PROJECT_DESCRIPTION}
+ Records the default audio input at 44,100 Hz, 16-bit mono, and about 21 times a
+ second draws the spectrum of the newest 4096 samples from 0 Hz to 22 kHz, a
+ peak-to-peak level bar on a 48 dB scale and a clip indicator.")
+# Libraries linked into the binary are found by dpkg-shlibdeps; what Qt loads at run time as
+# plugins is not, so it is named here: the X11 platform plugin and the SVG icon engine that draws
+# the window icon. Recording needs a PulseAudio server, or PipeWire's PulseAudio service.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
+
+include(CPack)
