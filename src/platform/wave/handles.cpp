@@ -1,0 +1,11 @@
+#include "platform/wave/handles.h"
+
+#include <atomic>
+#include <cstdint>
+
+HWAVEIN newWaveInHandle()
+{
+    // Starts at 1 so that no handle is null.
+    static std::atomic<std::uintptr_t> next { 1 };
+    return reinterpret_cast<HWAVEIN>(next.fetch_add(1));
+}

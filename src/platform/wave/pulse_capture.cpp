@@ -1,0 +1,126 @@
+#include "platform/wave/pulse_capture.h"
+
+#include <optional>
+
+namespace {
+
+// The server hands over sound in fragments of one program buffer (2048 samples of 16-bit mono),
+// so a buffer is reported as soon as it can be: the latency stays at one block.
+constexpr std::uint32_t kFragmentBytes = 4096;
+constexpr std::uint32_t kServerChooses = static_cast<std::uint32_t>(-1);
+constexpr WORD kBitsUnsigned8 = 8;
+constexpr WORD kBitsSigned16 = 16;
+
+std::optional<pa_sample_spec> sampleSpec(const WAVEFORMATEX& format)
+{
+    if (format.wFormatTag != WAVE_FORMAT_PCM)
+        return std::nullopt;
+    pa_sample_spec spec {};
+    switch (format.wBitsPerSample) {
+    case kBitsUnsigned8:
+        spec.format = PA_SAMPLE_U8;
+        break;
+    case kBitsSigned16:
+        spec.format = PA_SAMPLE_S16LE;
+        break;
+    default:
+        return std::nullopt;
+    }
+    spec.rate = format.nSamplesPerSec;
+    spec.channels = static_cast<std::uint8_t>(format.nChannels);
+    if (format.nChannels > PA_CHANNELS_MAX || !pa_sample_spec_valid(&spec)
+        || format.nBlockAlign != pa_frame_size(&spec))
+        return std::nullopt;
+    return spec;
+}
+
+} // namespace
+
+PulseCapture::PulseCapture(HWAVEIN handle, WaveBufferDone done, const std::string& appName)
+    : appName_(appName)
+    , queue_(handle, std::move(done))
+    , connection_(appName)
+{
+}
+
+PulseCapture::~PulseCapture()
+{
+    // With the mainloop thread gone, nothing can call back while the stream is dropped; the
+    // callbacks are cleared first because dropping the stream reports its end synchronously.
+    connection_.stop();
+    if (stream_) {
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_read_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+    }
+    queue_.close();
+}
+
+MMRESULT PulseCapture::open(const WAVEFORMATEX& format)
+{
+    const auto spec = sampleSpec(format);
+    if (!spec)
+        return WAVERR_BADFORMAT;
+    if (const MMRESULT connected = connection_.connect(); connected != MMSYSERR_NOERROR)
+        return connected;
+
+    PulseLock lock(connection_.mainloop());
+    stream_ = pa_stream_new(connection_.context(), appName_.c_str(), &*spec, nullptr);
+    if (!stream_)
+        return MMSYSERR_ERROR;
+    pa_stream_set_state_callback(stream_, &PulseCapture::onStreamState, this);
+    pa_stream_set_read_callback(stream_, &PulseCapture::onRead, this);
+    pa_buffer_attr attributes {};
+    attributes.maxlength = kServerChooses;
+    attributes.tlength = kServerChooses;
+    attributes.prebuf = kServerChooses;
+    attributes.minreq = kServerChooses;
+    attributes.fragsize = kFragmentBytes;
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
+    // A null device records from the server's default source.
+    if (pa_stream_connect_record(stream_, nullptr, &attributes, flags) < 0)
+        return MMSYSERR_ERROR;
+    const bool settled = connection_.waitUntil([this] {
+        const pa_stream_state_t state = pa_stream_get_state(stream_);
+        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+    });
+    if (!settled)
+        return MMSYSERR_ERROR;
+    if (pa_stream_get_state(stream_) == PA_STREAM_READY)
+        return MMSYSERR_NOERROR;
+    return pa_context_errno(connection_.context()) == PA_ERR_NOENTITY ? MMSYSERR_BADDEVICEID
+                                                                       : MMSYSERR_ERROR;
+}
+
+MMRESULT PulseCapture::start()
+{
+    PulseLock lock(connection_.mainloop());
+    if (const MMRESULT lost = queue_.lostReason(); lost != MMSYSERR_NOERROR)
+        return lost;
+    pa_operation* uncork = pa_stream_cork(stream_, 0, nullptr, nullptr);
+    if (!uncork)
+        return MMSYSERR_NODRIVER;
+    pa_operation_unref(uncork);
+    return MMSYSERR_NOERROR;
+}
+
+void PulseCapture::onStreamState(pa_stream* stream, void* self)
+{
+    auto* capture = static_cast<PulseCapture*>(self);
+    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+        capture->queue_.fail(MMSYSERR_NODRIVER);
+    capture->connection_.signal();
+}
+
+void PulseCapture::onRead(pa_stream* stream, std::size_t, void* self)
+{
+    auto* capture = static_cast<PulseCapture*>(self);
+    const void* data = nullptr;
+    std::size_t bytes = 0;
+    while (pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
+        // A hole in the stream (data null) is written as silence, so the buffers keep time.
+        capture->queue_.write(data, bytes);
+        pa_stream_drop(stream);
+    }
+}

@@ -1,0 +1,95 @@
+#include "platform/wave/pulse_connection.h"
+
+PulseConnection::PulseConnection(std::string appName)
+    : appName_(std::move(appName))
+{
+}
+
+PulseConnection::~PulseConnection()
+{
+    stop();
+    if (context_) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+    }
+    if (mainloop_)
+        pa_threaded_mainloop_free(mainloop_);
+}
+
+MMRESULT PulseConnection::connect()
+{
+    mainloop_ = pa_threaded_mainloop_new();
+    if (!mainloop_)
+        return MMSYSERR_NOMEM;
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), appName_.c_str());
+    if (!context_)
+        return MMSYSERR_NOMEM;
+    pa_context_set_state_callback(context_, &PulseConnection::onContextState, this);
+    if (pa_threaded_mainloop_start(mainloop_) < 0)
+        return MMSYSERR_NOMEM;
+    running_ = true;
+
+    PulseLock lock(mainloop_);
+    // Never start a server of our own: the program records from the one the desktop runs.
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return MMSYSERR_NODRIVER;
+    const bool answered = waitUntil([this] {
+        const pa_context_state_t state = pa_context_get_state(context_);
+        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+    });
+    if (!answered)
+        return MMSYSERR_ERROR;
+    return pa_context_get_state(context_) == PA_CONTEXT_READY ? MMSYSERR_NOERROR
+                                                              : MMSYSERR_NODRIVER;
+}
+
+void PulseConnection::stop()
+{
+    if (running_)
+        pa_threaded_mainloop_stop(mainloop_);
+    running_ = false;
+}
+
+bool PulseConnection::waitUntil(const std::function<bool()>& done)
+{
+    timedOut_ = false;
+    pa_time_event* timer = pa_context_rttime_new(
+        context_, pa_rtclock_now() + kServerTimeout, &PulseConnection::onTimeout, this);
+    while (!done() && !timedOut_ && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)))
+        pa_threaded_mainloop_wait(mainloop_);
+    if (timer)
+        pa_threaded_mainloop_get_api(mainloop_)->time_free(timer);
+    return done();
+}
+
+bool PulseConnection::finish(pa_operation* operation)
+{
+    if (!operation)
+        return false;
+    pa_operation_set_state_callback(
+        operation, [](pa_operation*, void* self) { static_cast<PulseConnection*>(self)->signal(); },
+        this);
+    const bool finished
+        = waitUntil([operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; });
+    const bool succeeded = finished && pa_operation_get_state(operation) == PA_OPERATION_DONE;
+    if (!finished)
+        pa_operation_cancel(operation);
+    pa_operation_set_state_callback(operation, nullptr, nullptr);
+    pa_operation_unref(operation);
+    return succeeded;
+}
+
+void PulseConnection::signal() { pa_threaded_mainloop_signal(mainloop_, 0); }
+
+void PulseConnection::onContextState(pa_context*, void* self)
+{
+    static_cast<PulseConnection*>(self)->signal();
+}
+
+void PulseConnection::onTimeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
+{
+    auto* connection = static_cast<PulseConnection*>(self);
+    connection->timedOut_ = true;
+    connection->signal();
+}

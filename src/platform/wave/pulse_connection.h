@@ -1,0 +1,73 @@
+#pragma once
+// A private connection to the PulseAudio server: its own mainloop thread and context. The capture
+// stream of one open device and each capability query use one of these, so a lost server ends
+// exactly the work that used it.
+//
+// Threads. connect() and the destructor are called on the owner's thread without the lock. The
+// waits are called with the lock held (PulseLock) on the owner's thread; the mainloop thread runs
+// the library's callbacks, also with the lock held, and a callback that changes what a waiter
+// waits for calls signal().
+
+#include "platform/wave/wave.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <functional>
+#include <string>
+
+// How long the server may take to answer a connection or a request before we give up on it.
+constexpr pa_usec_t kServerTimeout = 3 * PA_USEC_PER_SEC;
+
+class PulseConnection {
+public:
+    explicit PulseConnection(std::string appName);
+    ~PulseConnection();
+    PulseConnection(const PulseConnection&) = delete;
+    PulseConnection& operator=(const PulseConnection&) = delete;
+
+    // Starts the mainloop thread and connects to the server without starting one. 0 once the
+    // server has answered; MMSYSERR_NODRIVER when no server can be reached, MMSYSERR_ERROR when it
+    // does not answer within kServerTimeout, MMSYSERR_NOMEM when the library cannot set up.
+    MMRESULT connect();
+    // Stops the mainloop thread: no callback runs after it returns. Idempotent.
+    void stop();
+
+    pa_threaded_mainloop* mainloop() const { return mainloop_; }
+    pa_context* context() const { return context_; }
+
+    // Lock held. Waits until done() is true, the context fails or kServerTimeout passes; returns
+    // done().
+    bool waitUntil(const std::function<bool()>& done);
+    // Lock held. Waits until the operation (may be null) has finished and releases it; false when
+    // it was null, failed, or did not finish in time (then it is cancelled).
+    bool finish(pa_operation* operation);
+    // Wakes the waiters (from callbacks on the mainloop thread).
+    void signal();
+
+private:
+    static void onContextState(pa_context* context, void* self);
+    static void onTimeout(pa_mainloop_api* api, pa_time_event* event, const struct timeval* time,
+        void* self);
+
+    const std::string appName_;
+    pa_threaded_mainloop* mainloop_ = nullptr;
+    pa_context* context_ = nullptr;
+    bool running_ = false;
+    bool timedOut_ = false;
+};
+
+// Holds the mainloop lock of a connection for a scope.
+class PulseLock {
+public:
+    explicit PulseLock(pa_threaded_mainloop* mainloop)
+        : mainloop_(mainloop)
+    {
+        pa_threaded_mainloop_lock(mainloop_);
+    }
+    ~PulseLock() { pa_threaded_mainloop_unlock(mainloop_); }
+    PulseLock(const PulseLock&) = delete;
+    PulseLock& operator=(const PulseLock&) = delete;
+
+private:
+    pa_threaded_mainloop* mainloop_;
+};

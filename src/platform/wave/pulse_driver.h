@@ -1,0 +1,41 @@
+#pragma once
+// The program's wave driver: records from the PulseAudio server's default source (PipeWire's
+// PulseAudio service does as well) and answers the capability queries from the server's default
+// sink and source.
+//
+// Each open device has a connection and a capture thread of its own (pulse_capture.h); the
+// thread rules of driver.h hold. The server is never started by the driver: without one, open
+// and the queries fail with MMSYSERR_NODRIVER. If the server goes away or the stream fails during
+// capture, the device completes its queued buffers with what they hold and later adds fail with
+// MMSYSERR_NODRIVER.
+
+#include "platform/wave/driver.h"
+#include "platform/wave/handles.h"
+
+#include <string>
+
+class PulseCapture;
+
+class PulseWaveDriver final : public WaveDriver {
+public:
+    // appName (UTF-8) names the connections and the record stream on the server, as shown by the
+    // desktop's volume control.
+    explicit PulseWaveDriver(std::string appName);
+    // Closes the devices still open.
+    ~PulseWaveDriver() override;
+
+    MMRESULT open(HWAVEIN* handle, const WAVEFORMATEX& format, WaveBufferDone done) override;
+    MMRESULT prepare(HWAVEIN handle, WAVEHDR* header) override;
+    MMRESULT add(HWAVEIN handle, WAVEHDR* header) override;
+    MMRESULT start(HWAVEIN handle) override;
+    MMRESULT unprepare(HWAVEIN handle, WAVEHDR* header) override;
+    MMRESULT close(HWAVEIN handle) override;
+    std::string errorText(MMRESULT error) const override;
+    MMRESULT outputCaps(WAVEOUTCAPSA& caps) override;
+    MMRESULT inputCaps(WAVEINCAPSA& caps) override;
+    MMRESULT outputVolume(DWORD& volume) override;
+
+private:
+    const std::string appName_;
+    WaveHandles<PulseCapture> devices_;
+};
