@@ -3,11 +3,18 @@
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     for (const Run& run : runs) {
-        // Repetitions are summed; aggregates (mean, median, ...) would count them twice.
-        if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-            Totals& t = totals[run.benchmark_name()];
-            t.seconds += run.real_accumulated_time;
-            t.iterations += static_cast<double>(run.iterations);
+        if (run.iterations <= 0) {
+            continue;
+        }
+        // What the console shows, in the run's own time unit, brought back to seconds.
+        const double seconds
+            = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        Times& t = times[run.run_name.str()];
+        if (run.run_type == Run::RT_Iteration) {
+            t.runSeconds += seconds;
+            ++t.runs;
+        } else if (run.aggregate_name == "mean") {
+            t.meanSeconds = seconds;
         }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -15,9 +22,16 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 
 std::optional<double> RatioReporter::secondsPerIteration(const std::string& name) const
 {
-    const auto found = totals.find(name);
-    if (found == totals.end()) {
+    const auto found = times.find(name);
+    if (found == times.end()) {
         return std::nullopt;
     }
-    return found->second.seconds / found->second.iterations;
+    const Times& t = found->second;
+    if (t.meanSeconds) {
+        return t.meanSeconds;
+    }
+    if (t.runs == 0) {
+        return std::nullopt;
+    }
+    return t.runSeconds / t.runs;
 }
