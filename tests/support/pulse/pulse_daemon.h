@@ -1,0 +1,66 @@
+#pragma once
+// A private PulseAudio daemon for tests, with a sink and a source of known content, that this
+// process (and the children it starts with clientEnvironment()) talks to instead of any other
+// server on the machine.
+//
+// The daemon runs from a fresh temporary directory that serves as its home, runtime and state
+// directory, so nothing of the machine's user session is read or touched; it runs as root too
+// (the daemon only warns). Construction waits until the daemon answers and throws
+// std::runtime_error, with the daemon's log, when it does not. The destructor stops it (SIGTERM,
+// then SIGKILL), reaps it, restores this process's environment and removes the directory, also
+// when a test has failed.
+//
+// One thread: create, use and destroy it on the test's thread.
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct PulseDaemonOptions {
+    // module-null-sink named "nul", made the default sink.
+    bool nullSink = true;
+    // The null sink's description (UTF-8); empty keeps the module's own ("Null Output").
+    std::string sinkDescription;
+    // module-sine-source named "sine", made the default source.
+    bool sineSource = true;
+    unsigned sineFrequency = 1000; // hertz
+};
+
+class PulseDaemon {
+public:
+    explicit PulseDaemon(PulseDaemonOptions options = {});
+    ~PulseDaemon();
+    PulseDaemon(const PulseDaemon&) = delete;
+    PulseDaemon& operator=(const PulseDaemon&) = delete;
+
+    // Kills the daemon at once (SIGKILL) and reaps it, as if it had crashed: its clients lose
+    // the connection, and new connections are refused.
+    void kill();
+    bool running() const { return pid_ > 0; }
+
+    // "unix:<directory>/native", the daemon's socket.
+    const std::string& serverAddress() const { return server_; }
+    const std::string& directory() const { return directory_; }
+    // KEY=VALUE entries that point a client at the daemon: PULSE_SERVER, and a cookie file and a
+    // client configuration inside the directory. This process has them set while the daemon
+    // lives.
+    std::vector<std::string> clientEnvironment() const;
+    // Runs pactl with the arguments against the daemon: its output when it exits with 0,
+    // nothing otherwise.
+    std::optional<std::string> pactl(const std::vector<std::string>& arguments) const;
+
+private:
+    void start(const PulseDaemonOptions& options);
+    void waitUntilAnswering();
+    void stop();
+    void removeDirectory();
+    std::string log() const;
+
+    std::string directory_;
+    std::string server_;
+    pid_t pid_ = -1;
+    // This process's values of the client variables before, to put back (unset when absent).
+    std::vector<std::pair<std::string, std::string>> savedEnvironment_;
+    std::vector<std::string> unsetAfterwards_;
+};
