@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -124,32 +126,46 @@ TEST_F(PulseDriverTest, WithoutServerQueriesFailAndLeaveTheRecordsAlone)
 }
 
 // The program's Stop waits for every queued buffer: when the server dies they must still come
-// back, and nothing may wait for ever.
+// back, and nothing may wait for ever. The buffers hold far more than the server can have sent
+// before the kill, so only the loss of the server can complete them.
 TEST_F(PulseDriverTest, ServerKilledDuringCaptureCompletesTheQueuedBuffers)
 {
+    constexpr std::size_t kLongBuffers = 2;
+    constexpr std::size_t kLongSamples = 10 * kSampleRate; // ten seconds each
+    std::vector<std::vector<std::int16_t>> storage(
+        kLongBuffers, std::vector<std::int16_t>(kLongSamples));
+    std::array<WAVEHDR, kLongBuffers> headers {};
     HWAVEIN handle = nullptr;
     ASSERT_EQ(open(handle), MMSYSERR_NOERROR);
-    queueAll(handle);
+    for (std::size_t index = 0; index < kLongBuffers; ++index) {
+        headers[index].lpData = reinterpret_cast<char*>(storage[index].data());
+        headers[index].dwBufferLength = kLongSamples * sizeof(std::int16_t);
+        ASSERT_EQ(driver->prepare(handle, &headers[index]), MMSYSERR_NOERROR);
+        ASSERT_EQ(driver->add(handle, &headers[index]), MMSYSERR_NOERROR);
+    }
     ASSERT_EQ(driver->start(handle), MMSYSERR_NOERROR);
-    ASSERT_TRUE(recorder.waitFor(1));
+    // Let some sound arrive first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(driver->unprepare(handle, &headers[0]), WAVERR_STILLPLAYING);
 
     daemon.kill();
-    ASSERT_TRUE(recorder.waitFor(kBuffers));
+    ASSERT_TRUE(recorder.waitFor(kLongBuffers));
     const auto reports = recorder.reports();
-    for (std::size_t index = 0; index < kBuffers; ++index) {
+    for (std::size_t index = 0; index < kLongBuffers; ++index) {
         SCOPED_TRACE(index);
-        EXPECT_EQ(reports[index].header, &buffers.headers[index]);
-        EXPECT_LE(buffers.headers[index].dwBytesRecorded, kBlockBytes);
-        EXPECT_EQ(buffers.headers[index].dwFlags & (WHDR_DONE | WHDR_INQUEUE), WHDR_DONE);
-        EXPECT_EQ(driver->unprepare(handle, &buffers.headers[index]), MMSYSERR_NOERROR);
+        EXPECT_EQ(reports[index].header, &headers[index]);
+        EXPECT_LT(headers[index].dwBytesRecorded, headers[index].dwBufferLength);
+        EXPECT_EQ(headers[index].dwFlags & (WHDR_DONE | WHDR_INQUEUE), WHDR_DONE);
+        EXPECT_EQ(driver->unprepare(handle, &headers[index]), MMSYSERR_NOERROR);
     }
+    EXPECT_GT(headers[0].dwBytesRecorded, 0u) << "no sound arrived before the kill";
 
     WAVEHDR* again = buffers.setUp(0);
     EXPECT_EQ(driver->prepare(handle, again), MMSYSERR_NOERROR);
     EXPECT_EQ(driver->add(handle, again), MMSYSERR_NODRIVER);
     EXPECT_EQ(driver->start(handle), MMSYSERR_NODRIVER);
     EXPECT_EQ(driver->close(handle), MMSYSERR_NOERROR);
-    EXPECT_EQ(recorder.count(), kBuffers);
+    EXPECT_EQ(recorder.count(), kLongBuffers);
 }
 
 TEST_F(PulseDriverTest, RefusesFormatsItCannotRecord)
