@@ -13,9 +13,8 @@ constexpr std::size_t kBlockSamples = 2048;
 constexpr DWORD kBlockBytes = kBlockSamples * sizeof(std::int16_t);
 constexpr DWORD kSampleRate = 44100;
 
-constexpr WAVEFORMATEX kCaptureFormat
-    = { WAVE_FORMAT_PCM, 1, kSampleRate, kSampleRate * sizeof(std::int16_t), sizeof(std::int16_t),
-          16, 0 };
+constexpr WAVEFORMATEX kCaptureFormat = { WAVE_FORMAT_PCM, 1, kSampleRate,
+    kSampleRate * sizeof(std::int16_t), sizeof(std::int16_t), 16, 0 };
 
 struct CaptureBuffers {
     std::array<std::array<std::int16_t, kBlockSamples>, kBuffers> samples {};

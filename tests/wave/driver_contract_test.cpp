@@ -98,7 +98,8 @@ TYPED_TEST(WaveDriverContract, BuffersComeBackFullOneReportEachInQueueOrder)
         const WAVEHDR& header = this->buffers.headers[index];
         EXPECT_EQ(header.dwBytesRecorded, kBlockBytes);
         EXPECT_EQ(header.dwFlags & (WHDR_DONE | WHDR_INQUEUE), WHDR_DONE);
-        EXPECT_EQ(this->driver().unprepare(handle, &this->buffers.headers[index]), MMSYSERR_NOERROR);
+        EXPECT_EQ(
+            this->driver().unprepare(handle, &this->buffers.headers[index]), MMSYSERR_NOERROR);
         EXPECT_EQ(header.dwFlags & WHDR_PREPARED, 0u);
     }
     EXPECT_EQ(this->driver().close(handle), MMSYSERR_NOERROR);

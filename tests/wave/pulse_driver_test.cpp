@@ -89,8 +89,8 @@ TEST_F(PulseDriverTest, TheStreamCarriesTheApplicationName)
     ASSERT_EQ(open(handle), MMSYSERR_NOERROR);
     const auto outputs = daemon.pactl({ "list", "source-outputs" });
     ASSERT_TRUE(outputs);
-    EXPECT_NE(outputs->find(std::string("application.name = \"") + kAppName + "\""),
-        std::string::npos)
+    EXPECT_NE(
+        outputs->find(std::string("application.name = \"") + kAppName + "\""), std::string::npos)
         << *outputs;
     EXPECT_NE(outputs->find(std::string("media.name = \"") + kAppName + "\""), std::string::npos);
     EXPECT_EQ(driver->close(handle), MMSYSERR_NOERROR);
@@ -210,12 +210,9 @@ struct VolumeCase {
 TEST_F(PulseDriverTest, VolumeScalesEachChannelToSixteenBits)
 {
     const VolumeCase cases[] = {
-        { "100%", "100%", 0xFFFFFFFF },
-        { "0%", "0%", 0x00000000 },
-        { "50%", "50%", 0x7FFF7FFF },
+        { "100%", "100%", 0xFFFFFFFF }, { "0%", "0%", 0x00000000 }, { "50%", "50%", 0x7FFF7FFF },
         { "100%", "50%", 0x7FFFFFFF }, // left in the low half
-        { "25%", "100%", 0xFFFF3FFF },
-        { "150%", "120%", 0xFFFFFFFF }, // above 100 % is clamped
+        { "25%", "100%", 0xFFFF3FFF }, { "150%", "120%", 0xFFFFFFFF }, // above 100 % is clamped
     };
     for (const auto& [left, right, expected] : cases) {
         SCOPED_TRACE(std::string(left) + " " + right);
@@ -246,7 +243,8 @@ TEST_F(PulseDriverNamesTest, DeviceNameIsConvertedAndCut)
 class PulseDriverWithoutDevicesTest : public PulseDriverTest {
 protected:
     PulseDriverWithoutDevicesTest()
-        : PulseDriverTest({ .nullSink = false, .sinkDescription = {}, .sineSource = false, .sineFrequency = 0 })
+        : PulseDriverTest(
+            { .nullSink = false, .sinkDescription = {}, .sineSource = false, .sineFrequency = 0 })
     {
     }
 };

@@ -26,9 +26,13 @@ TEST(Windows1252Test, ConvertsOrReplacesEachCharacter)
         { "\u4E2D\u6587", "??" }, // not in the code page
         { "\U0001F3B5!", "?!" }, // four-byte sequence
         { "\xC2\x81", "?" }, // a C1 control has no place in Windows-1252
-        { "a\xFF" "b", "a?b" }, // not a lead byte
+        { "a\xFF"
+          "b",
+            "a?b" }, // not a lead byte
         { "\xC3", "?" }, // cut short at the end
-        { "\xE2\x82" "x", "??x" }, // cut short by a non-continuation byte
+        { "\xE2\x82"
+          "x",
+            "??x" }, // cut short by a non-continuation byte
         { "\xC0\xAF", "??" }, // overlong
         { "\xED\xA0\x80", "???" }, // surrogate
         { "\xF4\x90\x80\x80", "????" }, // beyond U+10FFFF

@@ -77,7 +77,8 @@ MMRESULT PulseCapture::open(const WAVEFORMATEX& format)
     attributes.prebuf = kServerChooses;
     attributes.minreq = kServerChooses;
     attributes.fragsize = kFragmentBytes;
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
+    const auto flags
+        = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
     // A null device records from the server's default source.
     if (pa_stream_connect_record(stream_, nullptr, &attributes, flags) < 0)
         return MMSYSERR_ERROR;
@@ -90,7 +91,7 @@ MMRESULT PulseCapture::open(const WAVEFORMATEX& format)
     if (pa_stream_get_state(stream_) == PA_STREAM_READY)
         return MMSYSERR_NOERROR;
     return pa_context_errno(connection_.context()) == PA_ERR_NOENTITY ? MMSYSERR_BADDEVICEID
-                                                                       : MMSYSERR_ERROR;
+                                                                      : MMSYSERR_ERROR;
 }
 
 MMRESULT PulseCapture::start()

@@ -70,8 +70,8 @@ bool PulseConnection::finish(pa_operation* operation)
     pa_operation_set_state_callback(
         operation, [](pa_operation*, void* self) { static_cast<PulseConnection*>(self)->signal(); },
         this);
-    const bool finished
-        = waitUntil([operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; });
+    const bool finished = waitUntil(
+        [operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; });
     const bool succeeded = finished && pa_operation_get_state(operation) == PA_OPERATION_DONE;
     if (!finished)
         pa_operation_cancel(operation);

@@ -46,8 +46,8 @@ public:
 
 private:
     static void onContextState(pa_context* context, void* self);
-    static void onTimeout(pa_mainloop_api* api, pa_time_event* event, const struct timeval* time,
-        void* self);
+    static void onTimeout(
+        pa_mainloop_api* api, pa_time_event* event, const struct timeval* time, void* self);
 
     const std::string appName_;
     pa_threaded_mainloop* mainloop_ = nullptr;

@@ -57,4 +57,7 @@ MMRESULT PulseWaveDriver::outputCaps(WAVEOUTCAPSA& caps) { return queryOutputCap
 
 MMRESULT PulseWaveDriver::inputCaps(WAVEINCAPSA& caps) { return queryInputCaps(appName_, caps); }
 
-MMRESULT PulseWaveDriver::outputVolume(DWORD& volume) { return queryOutputVolume(appName_, volume); }
+MMRESULT PulseWaveDriver::outputVolume(DWORD& volume)
+{
+    return queryOutputVolume(appName_, volume);
+}

@@ -108,7 +108,8 @@ DWORD scaled(pa_volume_t volume)
 
 // The volume of the channels at a position, or of the channel at fallback when the map has none
 // there (a map without left and right positions).
-pa_volume_t channelVolume(const DeviceInfo& device, pa_channel_position_t position, unsigned fallback)
+pa_volume_t channelVolume(
+    const DeviceInfo& device, pa_channel_position_t position, unsigned fallback)
 {
     if (pa_channel_map_has_position(&device.channels, position))
         return pa_cvolume_get_position(&device.volume, &device.channels, position);
@@ -120,7 +121,8 @@ pa_volume_t channelVolume(const DeviceInfo& device, pa_channel_position_t positi
 MMRESULT queryOutputCaps(const std::string& appName, WAVEOUTCAPSA& caps)
 {
     std::optional<DeviceInfo> sink;
-    if (const MMRESULT result = queryDefault(appName, Direction::Output, sink); result != MMSYSERR_NOERROR)
+    if (const MMRESULT result = queryDefault(appName, Direction::Output, sink);
+        result != MMSYSERR_NOERROR)
         return result;
     describe(*sink, caps);
     caps.dwSupport = WAVECAPS_VOLUME;
@@ -134,7 +136,8 @@ MMRESULT queryOutputCaps(const std::string& appName, WAVEOUTCAPSA& caps)
 MMRESULT queryInputCaps(const std::string& appName, WAVEINCAPSA& caps)
 {
     std::optional<DeviceInfo> source;
-    if (const MMRESULT result = queryDefault(appName, Direction::Input, source); result != MMSYSERR_NOERROR)
+    if (const MMRESULT result = queryDefault(appName, Direction::Input, source);
+        result != MMSYSERR_NOERROR)
         return result;
     describe(*source, caps);
     return MMSYSERR_NOERROR;
@@ -143,7 +146,8 @@ MMRESULT queryInputCaps(const std::string& appName, WAVEINCAPSA& caps)
 MMRESULT queryOutputVolume(const std::string& appName, DWORD& volume)
 {
     std::optional<DeviceInfo> sink;
-    if (const MMRESULT result = queryDefault(appName, Direction::Output, sink); result != MMSYSERR_NOERROR)
+    if (const MMRESULT result = queryDefault(appName, Direction::Output, sink);
+        result != MMSYSERR_NOERROR)
         return result;
     const DWORD left = scaled(channelVolume(*sink, PA_CHANNEL_POSITION_FRONT_LEFT, 0));
     const DWORD right = scaled(channelVolume(*sink, PA_CHANNEL_POSITION_FRONT_RIGHT, 1));

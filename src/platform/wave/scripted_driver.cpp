@@ -110,7 +110,8 @@ WAVEFORMATEX ScriptedWaveDriver::lastFormat() const
     return lastFormat_;
 }
 
-void ScriptedWaveDriver::setCapabilities(const WAVEOUTCAPSA& out, const WAVEINCAPSA& in, DWORD volume)
+void ScriptedWaveDriver::setCapabilities(
+    const WAVEOUTCAPSA& out, const WAVEINCAPSA& in, DWORD volume)
 {
     std::lock_guard lock(mutex_);
     outCaps_ = out;
@@ -246,8 +247,10 @@ MMRESULT ScriptedWaveDriver::recordLocked(WaveOp op, const WAVEHDR* header)
         index = static_cast<int>(seen - seenHeaders_.begin());
     }
     calls_.push_back({ op, index });
-    const auto failure = std::find_if(failures_.begin(), failures_.end(),
-        [&](const Failure& asked) { return asked.op == op && (asked.header < 0 || asked.header == index); });
+    const auto failure
+        = std::find_if(failures_.begin(), failures_.end(), [&](const Failure& asked) {
+              return asked.op == op && (asked.header < 0 || asked.header == index);
+          });
     if (failure == failures_.end())
         return MMSYSERR_NOERROR;
     const MMRESULT code = failure->code;

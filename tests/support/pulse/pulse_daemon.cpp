@@ -37,7 +37,8 @@ std::vector<char*> pointers(std::vector<std::string>& strings)
 }
 
 // Starts program (searched on PATH) with the arguments and environment, its output written to
-// logPath (appended, or with O_TRUNC replacing what was there). Returns the child's pid; throws when it cannot be started.
+// logPath (appended, or with O_TRUNC replacing what was there). Returns the child's pid; throws
+// when it cannot be started.
 pid_t spawn(std::vector<std::string> arguments, std::vector<std::string> environment,
     const std::string& logPath, int logMode = O_APPEND)
 {
@@ -143,10 +144,11 @@ void PulseDaemon::start(const PulseDaemonOptions& options)
         "PULSE_STATE_PATH=" + directory_,
         std::string("PATH=") + (path ? path : "/usr/bin:/bin"),
     };
-    pid_ = spawn({ "pulseaudio", "-n", "--daemonize=no", "--system=no", "--exit-idle-time=-1",
-                     "--disable-shm=yes", "--use-pid-file=no", "--realtime=no",
-                     "--high-priority=no", "--log-target=stderr", "-F", directory_ + "/default.pa" },
-        environment, directory_ + "/daemon.log");
+    pid_
+        = spawn({ "pulseaudio", "-n", "--daemonize=no", "--system=no", "--exit-idle-time=-1",
+                    "--disable-shm=yes", "--use-pid-file=no", "--realtime=no", "--high-priority=no",
+                    "--log-target=stderr", "-F", directory_ + "/default.pa" },
+            environment, directory_ + "/daemon.log");
 
     for (const char* name : kClientVariables) {
         if (const char* old = std::getenv(name))
