@@ -1,0 +1,9 @@
+#pragma once
+// What forms tell the application object (internal to the platform layer). GUI thread only.
+
+class TForm;
+
+// A form has closed: when it is the main form, TApplication::Run ends.
+void formClosed(const TForm* form);
+// A form is being deleted: the application forgets it if it was the main form.
+void formDestroyed(const TForm* form);

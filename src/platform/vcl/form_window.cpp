@@ -1,0 +1,60 @@
+#include "platform/vcl/form_window.h"
+
+#include "platform/text/fonts.h"
+#include "platform/vcl/colors.h"
+
+#include <QCloseEvent>
+#include <QPalette>
+
+namespace {
+
+// Tells its window about every change of its size.
+class ClientArea : public QWidget {
+public:
+    explicit ClientArea(FormWindow& window)
+        : window_(window)
+    {
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (window_.clientResized)
+            window_.clientResized();
+    }
+
+private:
+    FormWindow& window_;
+};
+
+} // namespace
+
+FormWindow::FormWindow()
+    : font { std::string(kDefaultFontName), kDefaultFontHeight, clWindowText }
+{
+    setCentralWidget(new ClientArea(*this));
+    applyFont();
+}
+
+void FormWindow::applyFont()
+{
+    setFont(mapFont(font.name, font.height));
+    const COLORREF colour = ColorToRGB(font.colour);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+    setPalette(palette);
+}
+
+void FormWindow::deliverMessage(TMessage& message)
+{
+    if (messageArrived)
+        messageArrived(message);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    if (!closeRequested || closeRequested())
+        event->accept();
+    else
+        event->ignore();
+}

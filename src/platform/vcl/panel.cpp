@@ -1,0 +1,159 @@
+#include "platform/vcl/panel.h"
+
+#include "platform/gdi/raster.h"
+#include "platform/vcl/control_widget.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+
+namespace {
+
+constexpr COLORREF kBevelLight = RGB(255, 255, 255);
+
+COLORREF bevelShadow()
+{
+    const QColor colour = QGuiApplication::palette().color(QPalette::Dark);
+    return RGB(static_cast<BYTE>(colour.red()), static_cast<BYTE>(colour.green()),
+        static_cast<BYTE>(colour.blue()));
+}
+
+// Shows the panel's surface. Drawing through a device context lands in the surface and is shown
+// by ReleaseDC without touching the rest; any other paint is a background paint, which fills the
+// surface with the panel's colour and its bevel first, as a window system repaint would.
+class PanelWidget : public QWidget, public ControlWidget {
+public:
+    PanelWidget()
+        : surface(0, 0, ColorToRGB(clBtnFace))
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    QWidget* widget() override { return this; }
+
+    Surface* drawingSurface() override
+    {
+        matchSize();
+        return &surface;
+    }
+
+    void surfaceDrawn(const RECT& area) override
+    {
+        showingDrawing = true;
+        repaint(area.left, area.top, area.right - area.left, area.bottom - area.top);
+        showingDrawing = false;
+    }
+
+    void geometryChanged() override { matchSize(); }
+
+    void repaintNow() override
+    {
+        matchSize();
+        invalidate();
+        paintBackground();
+        repaint();
+    }
+
+    void setColour(TColor value)
+    {
+        if (value == colour)
+            return;
+        colour = value;
+        invalidate();
+    }
+
+    void setBevel(TBevelCut value)
+    {
+        if (value == bevel)
+            return;
+        bevel = value;
+        invalidate();
+    }
+
+    Surface surface;
+    TColor colour = clBtnFace;
+    TBevelCut bevel = bvRaised;
+    int invalidations = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        matchSize();
+        if (!showingDrawing || backgroundPending)
+            paintBackground();
+        const QImage image(reinterpret_cast<const uchar*>(surface.bits()), surface.width(),
+            surface.height(), surface.width() * static_cast<int>(sizeof(std::uint32_t)),
+            QImage::Format_RGB32);
+        QPainter painter(this);
+        painter.drawImage(event->rect(), image, event->rect());
+    }
+
+    void resizeEvent(QResizeEvent*) override { matchSize(); }
+
+private:
+    // The whole panel needs its background painted; Qt paints it when it next can.
+    void invalidate()
+    {
+        ++invalidations;
+        backgroundPending = true;
+        update();
+    }
+
+    // A new size is a new background: the surface follows the widget's size.
+    void matchSize()
+    {
+        if (surface.width() == width() && surface.height() == height())
+            return;
+        surface.reset(width(), height(), ColorToRGB(colour));
+        invalidate();
+        paintBackground();
+    }
+
+    void paintBackground()
+    {
+        surface.fill(ColorToRGB(colour));
+        if (bevel == bvRaised)
+            paintBevel(kBevelLight, bevelShadow());
+        else if (bevel == bvLowered)
+            paintBevel(bevelShadow(), kBevelLight);
+        backgroundPending = false;
+    }
+
+    // One pixel wide: one colour along the top and left edges, the other along the right and
+    // bottom edges, which take the top-right corner.
+    void paintBevel(COLORREF topLeft, COLORREF bottomRight)
+    {
+        const LONG right = surface.width();
+        const LONG bottom = surface.height();
+        raster::fillRect(surface, { 0, 0, right - 1, 1 }, topLeft);
+        raster::fillRect(surface, { 0, 0, 1, bottom }, topLeft);
+        raster::fillRect(surface, { right - 1, 0, right, bottom }, bottomRight);
+        raster::fillRect(surface, { 1, bottom - 1, right, bottom }, bottomRight);
+    }
+
+    bool showingDrawing = false;
+    bool backgroundPending = true;
+};
+
+PanelWidget& panelOf(const TPanel* panel)
+{
+    return *static_cast<PanelWidget*>(asControlWidget(panel->widget()));
+}
+
+} // namespace
+
+TPanel::TPanel(TComponent* owner)
+    : TWinControl(owner, new PanelWidget)
+    , Color([this] { return panelOf(this).colour; }, [this](TColor value) { panelOf(this).setColour(value); })
+    , BevelOuter([this] { return panelOf(this).bevel; },
+          [this](TBevelCut value) { panelOf(this).setBevel(value); })
+{
+}
+
+const Surface& TPanel::surface() const { return *panelOf(this).drawingSurface(); }
+
+Surface& TPanel::surface() { return *panelOf(this).drawingSurface(); }
+
+int TPanel::invalidationCount() const { return panelOf(this).invalidations; }
