@@ -37,11 +37,13 @@ QMessageBox::Icon iconFor(UINT flags)
 
 } // namespace
 
-std::unique_ptr<QMessageBox> createMessageBox(HWND owner, const char* text, const char* caption, UINT flags)
+std::unique_ptr<QMessageBox> createMessageBox(
+    HWND owner, const char* text, const char* caption, UINT flags)
 {
     const WindowTarget* target = findWindow(owner);
-    auto box = std::make_unique<QMessageBox>(iconFor(flags), fromWindows1252(caption ? caption : kDefaultCaption),
-        fromWindows1252(text ? text : ""), QMessageBox::Ok, target ? target->ownerWidget() : nullptr);
+    auto box = std::make_unique<QMessageBox>(iconFor(flags),
+        fromWindows1252(caption ? caption : kDefaultCaption), fromWindows1252(text ? text : ""),
+        QMessageBox::Ok, target ? target->ownerWidget() : nullptr);
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
     return box;

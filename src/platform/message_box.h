@@ -10,7 +10,8 @@ class QMessageBox;
 // The Qt box MessageBoxA shows, not yet shown: application-modal, the texts converted from
 // Windows-1252 ("Error" for a null caption), the icon the flags ask for (none without an icon
 // flag) and one OK button.
-std::unique_ptr<QMessageBox> createMessageBox(HWND owner, const char* text, const char* caption, UINT flags);
+std::unique_ptr<QMessageBox> createMessageBox(
+    HWND owner, const char* text, const char* caption, UINT flags);
 
 // Shows a box and waits for it, or asks the test hook instead when one is set; returns the button
 // chosen.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace raster {
-
 namespace {
 
 constexpr RECT kNothing { 0, 0, 0, 0 };
@@ -48,11 +46,11 @@ std::uint64_t firstStepReaching(std::uint64_t offset, std::uint64_t low, std::ui
 }
 
 // Narrows the steps [first, last) to those whose coordinate start + step * offset(i) on this axis
-// lies in [0, size), given that offset(i) never falls as i grows. `firstReaching` maps a wanted offset to the first
-// step of [first, last) reaching it.
+// lies in [0, size), given that offset(i) never falls as i grows. `firstReaching` maps a wanted
+// offset to the first step of [first, last) reaching it.
 template <typename FirstReaching>
-void clipSteps(const Axis& line, std::int64_t size, FirstReaching firstReaching, std::uint64_t& first,
-    std::uint64_t& last)
+void clipSteps(const Axis& line, std::int64_t size, FirstReaching firstReaching,
+    std::uint64_t& first, std::uint64_t& last)
 {
     // Offsets that keep the coordinate on the surface: [lowOffset, highOffset].
     std::int64_t lowOffset = 0;
@@ -74,6 +72,8 @@ void clipSteps(const Axis& line, std::int64_t size, FirstReaching firstReaching,
 }
 
 } // namespace
+
+namespace raster {
 
 bool isEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 

@@ -15,8 +15,8 @@ std::uint32_t toPixel(COLORREF colour)
 
 COLORREF toColour(std::uint32_t pixel)
 {
-    return RGB(static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8),
-        static_cast<BYTE>(pixel));
+    return RGB(
+        static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8), static_cast<BYTE>(pixel));
 }
 
 } // namespace

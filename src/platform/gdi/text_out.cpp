@@ -44,7 +44,8 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int length)
     if (surface.width() == 0 || surface.height() == 0 || length == 0)
         return TRUE;
 
-    const QString string = fromWindows1252(std::string_view(text, static_cast<std::size_t>(length)));
+    const QString string
+        = fromWindows1252(std::string_view(text, static_cast<std::size_t>(length)));
     // Pixels are either ink or paper: a monochrome bitmap must get crisp glyphs.
     QFont font = target.window->textFont();
     font.setStyleStrategy(QFont::NoAntialias);
@@ -57,7 +58,8 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int length)
     const std::int64_t width = metrics.horizontalAdvance(string);
     const bool centred = (dc->textAlign & TA_CENTER) == TA_CENTER;
     const std::int64_t left = static_cast<std::int64_t>(x) - (centred ? width / 2 : 0);
-    const RECT area = raster::clip(surface, left, y, left + width, static_cast<std::int64_t>(y) + metrics.height());
+    const RECT area = raster::clip(
+        surface, left, y, left + width, static_cast<std::int64_t>(y) + metrics.height());
     if (raster::isEmpty(area))
         return TRUE;
     // Only text that reaches the surface gets here, so its coordinates are small ones.
@@ -65,7 +67,8 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int length)
     painter.setClipRect(box);
     painter.fillRect(box, toQColor(kBackgroundColour));
     painter.setPen(toQColor(kTextColour));
-    painter.drawText(QPointF(static_cast<double>(left), static_cast<double>(y) + metrics.ascent()), string);
+    painter.drawText(
+        QPointF(static_cast<double>(left), static_cast<double>(y) + metrics.ascent()), string);
     painter.end();
 
     storeColours(target, area);

@@ -92,8 +92,8 @@ void TApplication::ProcessMessages()
 
 void TApplication::ShowException(const Exception* exception)
 {
-    showMessageBox(state_->handle, exception ? exception->Message.c_str() : "", state_->title.c_str(),
-        MB_OK | MB_ICONERROR);
+    showMessageBox(state_->handle, exception ? exception->Message.c_str() : "",
+        state_->title.c_str(), MB_OK | MB_ICONERROR);
 }
 
 int TApplication::MessageBox(const char* text, const char* caption, int flags)

@@ -12,12 +12,10 @@
 
 namespace {
 
-// Puts the focusable controls among the container's children in the order of their TabOrder;
-// equal numbers keep the order the children were added in.
-void applyTabOrder(QWidget* container)
+// The focusable controls among the container's children in the order of their TabOrder; equal
+// numbers keep the order the children were added in.
+std::vector<QWidget*> tabOrderOf(QWidget* container)
 {
-    if (!container)
-        return;
     std::vector<std::pair<int, QWidget*>> focusable;
     for (QObject* child : container->children()) {
         ControlWidget* control = asControlWidget(child);
@@ -26,8 +24,43 @@ void applyTabOrder(QWidget* container)
     }
     std::stable_sort(focusable.begin(), focusable.end(),
         [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < focusable.size(); ++i)
-        QWidget::setTabOrder(focusable[i - 1].second, focusable[i].second);
+    std::vector<QWidget*> ordered;
+    for (const auto& [order, widget] : focusable)
+        ordered.push_back(widget);
+    return ordered;
+}
+
+// The same widgets in the order the window's focus chain visits them now.
+std::vector<QWidget*> focusChainOrder(const std::vector<QWidget*>& widgets)
+{
+    std::vector<QWidget*> visited;
+    if (widgets.empty())
+        return visited;
+    QWidget* window = widgets.front()->window();
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+        if (std::find(widgets.begin(), widgets.end(), w) != widgets.end())
+            visited.push_back(w);
+    return visited;
+}
+
+// Orders the focus chain among the container's children by TabOrder. A widget added to a parent
+// joins the end of the window's focus chain, so adding them again in order orders them; Qt 6.4's
+// QWidget::setTabOrder cannot move a widget behind the last one of the chain.
+void applyTabOrder(QWidget* container)
+{
+    if (!container)
+        return;
+    const std::vector<QWidget*> wanted = tabOrderOf(container);
+    if (focusChainOrder(wanted) == wanted)
+        return;
+    for (QWidget* widget : wanted) {
+        const QRect geometry = widget->geometry();
+        const bool shown = !widget->isHidden();
+        widget->setParent(nullptr);
+        widget->setParent(container);
+        widget->setGeometry(geometry);
+        widget->setVisible(shown);
+    }
 }
 
 // Hands the widgets of other controls inside this one back to their controls as hidden windows
@@ -97,7 +130,8 @@ struct TControl::State {
 
 TControl::TControl(TComponent* owner, QWidget* widget)
     : TComponent(owner)
-    , Parent([this] { return state_->parent; }, [this](TWinControl* value) { state_->setParent(value); })
+    , Parent([this] { return state_->parent; },
+          [this](TWinControl* value) { state_->setParent(value); })
     , Left([this] { return state_->widget ? state_->widget->x() : 0; },
           [this](int value) {
               const QWidget* w = state_->widget;

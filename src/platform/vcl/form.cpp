@@ -105,10 +105,10 @@ struct TForm::State {
 
 TFont::TFont(TForm& form)
     : Name([&form] { return windowOf(form).font.name; },
-          [&form](const AnsiString& value) {
-              windowOf(form).font.name = value;
-              windowOf(form).applyFont();
-          })
+        [&form](const AnsiString& value) {
+            windowOf(form).font.name = value;
+            windowOf(form).applyFont();
+        })
     , Height([&form] { return windowOf(form).font.height; },
           [&form](int value) {
               windowOf(form).font.height = value;
@@ -125,10 +125,15 @@ TFont::TFont(TForm& form)
 TForm::TForm(TComponent* owner)
     : TWinControl(owner, new FormWindow)
     , ClientWidth([this] { return formState_->clientSize().width(); },
-          [this](int value) { formState_->setClientSize({ value, formState_->clientSize().height() }); })
+          [this](int value) {
+              formState_->setClientSize({ value, formState_->clientSize().height() });
+          })
     , ClientHeight([this] { return formState_->clientSize().height(); },
-          [this](int value) { formState_->setClientSize({ formState_->clientSize().width(), value }); })
-    , Menu([this] { return formState_->menu; }, [this](TMainMenu* value) { formState_->setMenu(value); })
+          [this](int value) {
+              formState_->setClientSize({ formState_->clientSize().width(), value });
+          })
+    , Menu([this] { return formState_->menu; },
+          [this](TMainMenu* value) { formState_->setMenu(value); })
     , Font(nullptr)
     , formState_(new State { *this, nullptr, false, QSize() })
 {

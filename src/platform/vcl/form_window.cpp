@@ -41,7 +41,8 @@ void FormWindow::applyFont()
     setFont(mapFont(font.name, font.height));
     const COLORREF colour = ColorToRGB(font.colour);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+    palette.setColor(
+        QPalette::WindowText, QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
     setPalette(palette);
 }
 

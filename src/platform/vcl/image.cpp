@@ -109,7 +109,10 @@ TCanvas::~TCanvas()
     delete state_;
 }
 
-void TCanvas::FillRect(const TRect& rect) { ::FillRect(state_->dc, &rect, GetStockObject(WHITE_BRUSH)); }
+void TCanvas::FillRect(const TRect& rect)
+{
+    ::FillRect(state_->dc, &rect, GetStockObject(WHITE_BRUSH));
+}
 
 void TCanvas::MoveTo(int x, int y) { MoveToEx(state_->dc, x, y, nullptr); }
 
@@ -126,7 +129,7 @@ struct TBitmap::State {
 
 TBitmap::TBitmap(State* state)
     : Monochrome([this] { return state_->image->monochrome; },
-          [this](bool value) { state_->image->setMonochrome(value); })
+        [this](bool value) { state_->image->setMonochrome(value); })
     , state_(state)
 {
 }
@@ -146,9 +149,11 @@ TImage::TImage(TComponent* owner)
         if (!imageState_->canvas) {
             ImageWidget& image = imageOf(this);
             image.createBitmap();
-            imageState_->canvas.reset(new TCanvas(new TCanvas::State { createDeviceContext(Handle) }));
+            imageState_->canvas.reset(
+                new TCanvas(new TCanvas::State { createDeviceContext(Handle) }));
             imageState_->bitmap.reset(new TBitmap(new TBitmap::State { &image }));
-            imageState_->picture = std::make_unique<TPicture>(TPicture { imageState_->bitmap.get() });
+            imageState_->picture
+                = std::make_unique<TPicture>(TPicture { imageState_->bitmap.get() });
         }
         return imageState_->canvas.get();
     })

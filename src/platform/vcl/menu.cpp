@@ -148,7 +148,8 @@ struct TMenuItem::State {
 
 TMenuItem::TMenuItem(TComponent* owner)
     : TComponent(owner)
-    , Caption([this] { return state_->caption; }, [this](const AnsiString& value) { state_->setCaption(value); })
+    , Caption([this] { return state_->caption; },
+          [this](const AnsiString& value) { state_->setCaption(value); })
     , Checked([this] { return state_->checked; }, [this](bool value) { state_->setChecked(value); })
     , RadioItem([this] { return state_->radio; },
           [this](bool value) {
@@ -214,7 +215,8 @@ int TMenuItem::Count() const { return static_cast<int>(state_->children.size());
 
 TMenuItem* TMenuItem::Items(int index) const
 {
-    return index >= 0 && index < Count() ? state_->children[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < Count() ? state_->children[static_cast<std::size_t>(index)]
+                                         : nullptr;
 }
 
 TMenuItem* TMenuItem::Parent() const { return state_->parent; }

@@ -146,7 +146,8 @@ PanelWidget& panelOf(const TPanel* panel)
 
 TPanel::TPanel(TComponent* owner)
     : TWinControl(owner, new PanelWidget)
-    , Color([this] { return panelOf(this).colour; }, [this](TColor value) { panelOf(this).setColour(value); })
+    , Color([this] { return panelOf(this).colour; },
+          [this](TColor value) { panelOf(this).setColour(value); })
     , BevelOuter([this] { return panelOf(this).bevel; },
           [this](TBevelCut value) { panelOf(this).setBevel(value); })
 {
