@@ -168,6 +168,31 @@ TEST_F(PulseDriverTest, ServerKilledDuringCaptureCompletesTheQueuedBuffers)
     EXPECT_EQ(recorder.count(), kLongBuffers);
 }
 
+// A frozen server sends nothing, but does not go away either: the driver gives up on it, so that
+// a Stop waiting for the queued buffers ends. Frozen before the start, it cannot have sent any
+// sound at all.
+TEST_F(PulseDriverTest, FrozenServerDoesNotKeepTheQueuedBuffersForEver)
+{
+    HWAVEIN handle = nullptr;
+    ASSERT_EQ(open(handle), MMSYSERR_NOERROR);
+    queueAll(handle);
+    daemon.freeze();
+    ASSERT_EQ(driver->start(handle), MMSYSERR_NOERROR);
+
+    ASSERT_TRUE(recorder.waitFor(kBuffers));
+    const auto reports = recorder.reports();
+    for (std::size_t index = 0; index < kBuffers; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(reports[index].header, &buffers.headers[index]);
+        EXPECT_EQ(buffers.headers[index].dwBytesRecorded, 0u);
+        EXPECT_EQ(driver->unprepare(handle, &buffers.headers[index]), MMSYSERR_NOERROR);
+    }
+    WAVEHDR* again = buffers.setUp(0);
+    EXPECT_EQ(driver->prepare(handle, again), MMSYSERR_NOERROR);
+    EXPECT_EQ(driver->add(handle, again), MMSYSERR_ERROR);
+    EXPECT_EQ(driver->close(handle), MMSYSERR_NOERROR);
+}
+
 TEST_F(PulseDriverTest, RefusesFormatsItCannotRecord)
 {
     WAVEFORMATEX notPcm = kCaptureFormat;

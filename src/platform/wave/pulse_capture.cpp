@@ -7,6 +7,7 @@ namespace {
 // The server hands over sound in fragments of one program buffer (2048 samples of 16-bit mono),
 // so a buffer is reported as soon as it can be: the latency stays at one block.
 constexpr std::uint32_t kFragmentBytes = 4096;
+constexpr pa_usec_t kWatchInterval = PA_USEC_PER_SEC / 2;
 constexpr std::uint32_t kServerChooses = static_cast<std::uint32_t>(-1);
 constexpr WORD kBitsUnsigned8 = 8;
 constexpr WORD kBitsSigned16 = 16;
@@ -48,6 +49,8 @@ PulseCapture::~PulseCapture()
     // With the mainloop thread gone, nothing can call back while the stream is dropped; the
     // callbacks are cleared first because dropping the stream reports its end synchronously.
     connection_.stop();
+    if (watch_)
+        pa_threaded_mainloop_get_api(connection_.mainloop())->time_free(watch_);
     if (stream_) {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_set_read_callback(stream_, nullptr, nullptr);
@@ -103,6 +106,11 @@ MMRESULT PulseCapture::start()
     if (!uncork)
         return MMSYSERR_NODRIVER;
     pa_operation_unref(uncork);
+    lastProgress_ = pa_rtclock_now();
+    if (!watch_) {
+        watch_ = pa_context_rttime_new(
+            connection_.context(), lastProgress_ + kWatchInterval, &PulseCapture::onWatch, this);
+    }
     return MMSYSERR_NOERROR;
 }
 
@@ -123,5 +131,20 @@ void PulseCapture::onRead(pa_stream* stream, std::size_t, void* self)
         // A hole in the stream (data null) is written as silence, so the buffers keep time.
         capture->queue_.write(data, bytes);
         pa_stream_drop(stream);
+        capture->lastProgress_ = pa_rtclock_now();
     }
+}
+
+void PulseCapture::onWatch(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
+{
+    auto* capture = static_cast<PulseCapture*>(self);
+    if (capture->queue_.lostReason() != MMSYSERR_NOERROR)
+        return; // nothing left to watch
+    const pa_usec_t now = pa_rtclock_now();
+    if (capture->queue_.queuedCount() == 0)
+        capture->lastProgress_ = now;
+    else if (now - capture->lastProgress_ >= kStallLimit)
+        capture->queue_.fail(MMSYSERR_ERROR);
+    pa_context_rttime_restart(
+        capture->connection_.context(), capture->watch_, now + kWatchInterval);
 }

@@ -6,11 +6,19 @@
 // calls. The connection's mainloop thread is the capture thread: it copies what the server sends
 // into the queued buffers (CaptureQueue::write), and when the stream fails or the server goes
 // away it completes the queued buffers (CaptureQueue::fail). It does nothing else.
+//
+// A server that stops sending without going away (frozen, stopped by a debugger) would leave the
+// program's Stop waiting for ever: once capture runs, a watch on the mainloop thread fails the
+// device with MMSYSERR_ERROR when buffers have been waiting kStallLimit without any sound.
 
 #include "platform/wave/capture_queue.h"
 #include "platform/wave/pulse_connection.h"
 
 #include <string>
+
+// Far longer than any gap a working server leaves (some sources send two seconds at a time), short
+// enough that a Stop waiting on a frozen server ends.
+constexpr pa_usec_t kStallLimit = 5 * PA_USEC_PER_SEC;
 
 class PulseCapture {
 public:
@@ -25,16 +33,23 @@ public:
     // no server can be reached; MMSYSERR_BADDEVICEID when the server has no default source;
     // MMSYSERR_ERROR when the server fails or refuses otherwise.
     MMRESULT open(const WAVEFORMATEX& format);
-    // Uncorks the stream: from now on the server's sound fills the queued buffers.
+    // Uncorks the stream: from now on the server's sound fills the queued buffers. Starts the
+    // watch for a stalled server.
     MMRESULT start();
     CaptureQueue& queue() { return queue_; }
 
 private:
     static void onStreamState(pa_stream* stream, void* self);
     static void onRead(pa_stream* stream, std::size_t bytes, void* self);
+    static void onWatch(
+        pa_mainloop_api* api, pa_time_event* event, const struct timeval* time, void* self);
 
     const std::string appName_;
     CaptureQueue queue_;
     PulseConnection connection_;
     pa_stream* stream_ = nullptr;
+    // Mainloop thread (or lock held): the watch's timer, and when sound last came or the queue
+    // was last seen empty.
+    pa_time_event* watch_ = nullptr;
+    pa_usec_t lastProgress_ = 0;
 };

@@ -7,7 +7,8 @@
 // thread rules of driver.h hold. The server is never started by the driver: without one, open
 // and the queries fail with MMSYSERR_NODRIVER. If the server goes away or the stream fails during
 // capture, the device completes its queued buffers with what they hold and later adds fail with
-// MMSYSERR_NODRIVER.
+// MMSYSERR_NODRIVER; if it stops sending for kStallLimit while buffers wait, the same happens with
+// MMSYSERR_ERROR.
 
 #include "platform/wave/driver.h"
 #include "platform/wave/handles.h"

@@ -187,10 +187,23 @@ void PulseDaemon::kill()
     pid_ = -1;
 }
 
+void PulseDaemon::freeze()
+{
+    if (pid_ > 0)
+        ::kill(pid_, SIGSTOP);
+}
+
+void PulseDaemon::thaw()
+{
+    if (pid_ > 0)
+        ::kill(pid_, SIGCONT);
+}
+
 void PulseDaemon::stop()
 {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
+        thaw(); // a frozen daemon acts on the SIGTERM only once it runs again
         if (!reaped(pid_, kStopLimit))
             kill();
         pid_ = -1;

@@ -38,6 +38,10 @@ public:
     // the connection, and new connections are refused.
     void kill();
     bool running() const { return pid_ > 0; }
+    // Freezes the daemon (SIGSTOP) and lets it go on (SIGCONT): a server that stops answering
+    // without going away.
+    void freeze();
+    void thaw();
 
     // "unix:<directory>/native", the daemon's socket.
     const std::string& serverAddress() const { return server_; }
