@@ -9,8 +9,6 @@ namespace {
 
 using Calls = std::vector<WaveCall>;
 
-bool operator==(const WaveCall& a, const WaveCall& b) { return a.op == b.op && a.header == b.header; }
-
 std::size_t countOf(const Calls& calls, WaveOp op)
 {
     return static_cast<std::size_t>(
