@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -149,6 +150,7 @@ TEST_F(PulseDriverTest, ServerKilledDuringCaptureCompletesTheQueuedBuffers)
     EXPECT_EQ(driver->unprepare(handle, &headers[0]), WAVERR_STILLPLAYING);
 
     daemon.kill();
+    ASSERT_FALSE(daemon.running());
     ASSERT_TRUE(recorder.waitFor(kLongBuffers));
     const auto reports = recorder.reports();
     for (std::size_t index = 0; index < kLongBuffers; ++index) {

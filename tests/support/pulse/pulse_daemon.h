@@ -20,7 +20,8 @@
 struct PulseDaemonOptions {
     // module-null-sink named "nul", made the default sink.
     bool nullSink = true;
-    // The null sink's description (UTF-8); empty keeps the module's own ("Null Output").
+    // The null sink's description (UTF-8, without quote characters); empty keeps the module's own
+    // ("Null Output").
     std::string sinkDescription;
     // module-sine-source named "sine", made the default source.
     bool sineSource = true;
