@@ -11,7 +11,7 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
     pulseaudio pulseaudio-utils xvfb xdotool x11-apps x11-utils imagemagick openbox
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file xclip
 )
 
 missing=()

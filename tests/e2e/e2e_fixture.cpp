@@ -1,0 +1,125 @@
+#include "e2e_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kScreenshotInterval = 100ms;
+
+std::string artifactDirectory()
+{
+    const char* configured = std::getenv("E2E_ARTIFACT_DIR");
+    return configured ? configured : std::filesystem::temp_directory_path().string();
+}
+
+std::string currentTestName()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+} // namespace
+
+void EndToEndTest::SetUp()
+{
+    directory_ = std::make_unique<TempDirectory>("spectrum-e2e-");
+    x_ = std::make_unique<XSession>(directory_->path().string());
+    desktop_ = std::make_unique<Desktop>(environmentWith({ x_->displayEntry() }, {}));
+}
+
+void EndToEndTest::TearDown()
+{
+    if (HasFailure() && program_) {
+        if (window_ != 0) {
+            try {
+                const QImage shot = picture().shot();
+                std::cerr << "main window " << shot.width() << " x " << shot.height() << "\n";
+                keepArtifact(shot, currentTestName() + "-failed.png");
+            } catch (const std::exception& error) {
+                std::cerr << "no screenshot of the failure: " << error.what() << "\n";
+            }
+        }
+        std::cerr << "program output:\n" << program_->log() << "\n";
+    }
+    program_.reset();
+    playback_.reset();
+    audio_.reset();
+    desktop_.reset();
+    x_.reset();
+    directory_.reset();
+}
+
+void EndToEndTest::startAudioServer()
+{
+    PulseDaemonOptions options;
+    options.nullSink = true;
+    options.sineSource = false;
+    audio_ = std::make_unique<PulseDaemon>(options);
+    ASSERT_TRUE(audio_->pactl({ "set-default-source", std::string(kSinkName) + ".monitor" }));
+}
+
+void EndToEndTest::play(const Samples& samples)
+{
+    ASSERT_TRUE(audio_) << "start the audio server first";
+    playback_ = std::make_unique<LoopedPlayback>(samples, kSinkName,
+        environmentWith(audioClientEnvironment(), {}), directory_->path().string());
+}
+
+Environment EndToEndTest::audioClientEnvironment() const
+{
+    if (audio_)
+        return audio_->clientEnvironment();
+    const std::string config = directory_->file("no-server-client.conf");
+    std::ofstream(config) << "autospawn = no\n";
+    return { "PULSE_SERVER=unix:" + directory_->file("no-server/native"),
+        "PULSE_CLIENTCONFIG=" + config };
+}
+
+std::string EndToEndTest::pactl(const std::vector<std::string>& arguments) const
+{
+    std::vector<std::string> command = { "pactl" };
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return runCommand(command, environmentWith(audioClientEnvironment(), {})).output;
+}
+
+void EndToEndTest::startProgram()
+{
+    program_ = std::make_unique<ProgramUnderTest>(
+        x_->displayEntry(), audioClientEnvironment(), directory_->path().string());
+    const auto window = desktop_->waitForWindow(kMainWindowName, e2e_limits::kWindowAppears);
+    ASSERT_TRUE(window) << "the main window did not appear; program output:\n" << program_->log();
+    window_ = *window;
+    desktop_->activate(window_);
+}
+
+WindowPicture EndToEndTest::picture() const { return WindowPicture(desktop_->screenshot(window_)); }
+
+WindowPicture EndToEndTest::waitForPicture(
+    const std::function<bool(const WindowPicture&)>& settled, std::chrono::milliseconds limit) const
+{
+    const auto deadline = Clock::now() + limit;
+    bool previous = false;
+    while (true) {
+        WindowPicture shot = picture();
+        const bool now = shot.hasDesignedSize() && settled(shot);
+        if ((now && previous) || Clock::now() >= deadline)
+            return shot;
+        previous = now;
+        std::this_thread::sleep_for(kScreenshotInterval);
+    }
+}
+
+void EndToEndTest::keepArtifact(const QImage& image, const std::string& name) const
+{
+    const std::filesystem::path folder = artifactDirectory();
+    std::filesystem::create_directories(folder);
+    const auto path = folder / name;
+    if (!image.save(QString::fromStdString(path.string()), "PNG"))
+        ADD_FAILURE() << "cannot save " << path;
+}

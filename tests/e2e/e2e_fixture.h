@@ -1,0 +1,71 @@
+#pragma once
+// The fixture of every end-to-end test: a private X display with a window manager, optionally a
+// private audio server playing a known signal, and the real program on them, driven with the
+// keyboard and read back from screenshots.
+//
+// Everything is started in a fresh temporary directory and stopped in reverse order when the
+// test ends, passed or failed: the program, the playback, the audio server, the window manager
+// and the X server. When a test fails, the last screenshot of the main window and the program's
+// output are kept in the artefact folder (E2E_ARTIFACT_DIR) for whoever reads the failure.
+
+#include "desktop.h"
+#include "playback.h"
+#include "program_under_test.h"
+#include "support/pulse/pulse_daemon.h"
+#include "temp_directory.h"
+#include "window_picture.h"
+#include "x_session.h"
+
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace e2e_limits {
+using namespace std::chrono_literals;
+// The program's window appears within a second or two; sanitizer builds start slower.
+constexpr auto kWindowAppears = 30s;
+// Blocks come 21.5 times a second; the picture settles within a few of them.
+constexpr auto kPictureSettles = 10s;
+// Message boxes open and close at once.
+constexpr auto kBoxAppears = 10s;
+} // namespace e2e_limits
+
+inline constexpr const char* kMainWindowName = "Spectrum analysis";
+// The null sink of the audio server, whose monitor is the default source.
+inline constexpr const char* kSinkName = "nul";
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the private audio server; the program will record from the monitor of its sink.
+    void startAudioServer();
+    // Plays the samples into the sink in a loop until the test ends.
+    void play(const Samples& samples);
+    // The client entries that point at the private server, or, without one, at a socket where
+    // no server listens.
+    Environment audioClientEnvironment() const;
+    // Runs `pactl` against the private server; its output.
+    std::string pactl(const std::vector<std::string>& arguments) const;
+
+    // Starts the program and waits until its main window is shown and has the focus.
+    void startProgram();
+    // A screenshot of the main window.
+    WindowPicture picture() const;
+    // Takes screenshots until `settled` holds for two in a row, or the limit passes; the last.
+    WindowPicture waitForPicture(const std::function<bool(const WindowPicture&)>& settled,
+        std::chrono::milliseconds limit = e2e_limits::kPictureSettles) const;
+    // Keeps a picture as a PNG file in the artefact folder.
+    void keepArtifact(const QImage& image, const std::string& name) const;
+
+    std::unique_ptr<TempDirectory> directory_;
+    std::unique_ptr<XSession> x_;
+    std::unique_ptr<Desktop> desktop_;
+    std::unique_ptr<PulseDaemon> audio_;
+    std::unique_ptr<LoopedPlayback> playback_;
+    std::unique_ptr<ProgramUnderTest> program_;
+    WindowId window_ = 0;
+};

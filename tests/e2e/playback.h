@@ -1,0 +1,30 @@
+#pragma once
+// Plays samples into an audio server's sink in a loop, in real time, as a person's sound source
+// would: a shell loop feeds the samples again and again to `pacat --playback`, which the server
+// paces. Playing the sink's monitor as the default source, the program under test records
+// exactly these samples.
+//
+// Starts at construction; the destructor stops the loop and pacat (their process group), also
+// when a test has failed. One thread.
+
+#include "child_process.h"
+#include "test_signals.h"
+
+#include <string>
+
+class LoopedPlayback {
+public:
+    // samples: one or more whole periods of the signal. sink: the server's sink name.
+    // environment: the whole environment of pacat, pointing it at the server. directory: where
+    // the samples file and the log are written.
+    LoopedPlayback(const Samples& samples, const std::string& sink, const Environment& environment,
+        const std::string& directory);
+
+    bool running() { return player_.running(); }
+
+private:
+    static ChildProcess start(const Samples& samples, const std::string& sink,
+        const Environment& environment, const std::string& directory);
+
+    ChildProcess player_;
+};

@@ -1,0 +1,61 @@
+#include "program_under_test.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#ifndef SPECTRUM_PROGRAM
+#error "SPECTRUM_PROGRAM must name the built program"
+#endif
+
+namespace {
+
+std::string makeDirectory(const std::string& path)
+{
+    std::filesystem::create_directories(path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
+
+Environment programEnvironment(const std::string& displayEntry,
+    const Environment& clientEnvironment, const std::string& directory)
+{
+    const std::string home = makeDirectory(directory + "/home");
+    const std::string runtime = makeDirectory(directory + "/runtime");
+    Environment additions = {
+        displayEntry,
+        "HOME=" + home,
+        "XDG_RUNTIME_DIR=" + runtime,
+        "XDG_CONFIG_HOME=" + home + "/.config",
+        "XDG_CACHE_HOME=" + home + "/.cache",
+        // No session bus: nothing may reach a desktop session of the machine.
+        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtime + "/no-bus",
+        "QT_QPA_PLATFORM=xcb",
+        "LC_ALL=C.UTF-8",
+    };
+    additions.insert(additions.end(), clientEnvironment.begin(), clientEnvironment.end());
+    return environmentWith(additions,
+        { "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "PULSE_SERVER",
+            "PULSE_COOKIE", "PULSE_CLIENTCONFIG", "PULSE_SINK", "PULSE_SOURCE", "QT_QPA_PLATFORM",
+            "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+            "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI", "LANG", "LANGUAGE" });
+}
+
+} // namespace
+
+ProgramUnderTest::ProgramUnderTest(const std::string& displayEntry,
+    const Environment& clientEnvironment, const std::string& directory)
+    : logPath_(directory + "/program.log")
+    , process_({ SPECTRUM_PROGRAM },
+          SpawnOptions {
+              programEnvironment(displayEntry, clientEnvironment, directory), logPath_, -1 })
+{
+}
+
+std::string ProgramUnderTest::log() const
+{
+    std::ifstream file(logPath_);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The built spectrum-analysis program, started as a person would start it on the private
+// display, with a clean environment: its own home and runtime directories, no session bus, the
+// X11 platform of Qt, and the audio server the test chose (or none). Its output goes to a log
+// in the test's directory.
+//
+// The destructor stops it (its process group) if it is still running, also when a test has
+// failed. One thread.
+
+#include "child_process.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+class ProgramUnderTest {
+public:
+    // clientEnvironment: the entries that point at the audio server (or at none).
+    ProgramUnderTest(const std::string& displayEntry, const Environment& clientEnvironment,
+        const std::string& directory);
+
+    bool running() { return process_.running(); }
+    // The exit code once it has ended within the limit.
+    std::optional<int> waitForExit(std::chrono::milliseconds limit)
+    {
+        return process_.waitForExit(limit);
+    }
+    // What it printed so far.
+    std::string log() const;
+
+private:
+    std::string logPath_;
+    ChildProcess process_;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The known signals that the end-to-end tests play into the audio server: 16-bit mono samples
+// at 44,100 Hz, each a whole number of periods, so that it can be played in a loop without a
+// seam.
+
+#include <cstdint>
+#include <vector>
+
+constexpr int kSampleRate = 44100;
+
+using Samples = std::vector<std::int16_t>;
+
+// One second of a sine of the given frequency (hertz, dividing 44,100 into whole periods over
+// the second) and peak amplitude, rounded to the nearest sample value.
+Samples sineSecond(int frequency, int amplitude);
+// One period of a square wave: `period` samples, the first half +amplitude, the second half
+// -amplitude.
+Samples squarePeriod(int period, int amplitude);
