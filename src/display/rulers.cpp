@@ -1,6 +1,7 @@
 #include "display/rulers.h"
 
 #include "app/form1.h"
+#include "app/scale_commands.h"
 #include "platform/gdi/gdi.h"
 
 #include <array>
@@ -66,7 +67,7 @@ void TForm1::DrawFreqScale()
     // Bitmap column of the plot's column 0: Image2 starts at Image1's left edge.
     const int plotLeft = Image1->Width;
     SetTextAlign(canvas->Handle, TA_CENTER);
-    const bool evenLabelsOnly = hScale == kHScaleStrongest;
+    const bool evenLabelsOnly = hScale == kHorizontalCompressedX3;
     std::array<char, kLabelBufferSize> label {};
 
     for (int hz = 0; hz <= kFreqTickEndHz; hz += kFreqTickStepHz) {

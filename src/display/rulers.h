@@ -24,7 +24,6 @@ inline constexpr int kPlotTickEnd = 32768;
 inline constexpr int kFreqTickStepHz = 100;
 inline constexpr int kFreqLabelStepHz = 1000;
 inline constexpr int kFreqTickEndHz = 22100;
-inline constexpr int kHScaleStrongest = 3;
 
 // The plot column (counted from the plot's left edge, before Image1's width is added) at which
 // frequency hz is drawn at compression hScale (1, 2 or 3): hz * 4096 / 44,100 / hScale, truncated.
