@@ -9,6 +9,9 @@ install(TARGETS spectrum-analysis RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 set(CPACK_PACKAGE_NAME spectrum-analysis)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION "Records the default audio input at 44,100 Hz, 16-bit mono, and about
+21 times a second draws the spectrum of the newest 4096 samples from 0 Hz to
+22 kHz, a peak-to-peak level bar on a 48 dB scale and a clip indicator.")
 set(CPACK_PACKAGE_CONTACT "Spectrum Analysis developers <spectrum-analysis@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -16,10 +19,6 @@ set(CPACK_GENERATOR DEB)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${PROJECT_DESCRIPTION}
- Records the default audio input at 44,100 Hz, 16-bit mono, and about 21 times a
- second draws the spectrum of the newest 4096 samples from 0 Hz to 22 kHz, a
- peak-to-peak level bar on a 48 dB scale and a clip indicator.")
 # Libraries linked into the binary are found by dpkg-shlibdeps; what Qt loads at run time as
 # plugins is not, so it is named here: the X11 platform plugin and the SVG icon engine that draws
 # the window icon. Recording needs a PulseAudio server, or PipeWire's PulseAudio service.
