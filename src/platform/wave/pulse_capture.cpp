@@ -16,23 +16,23 @@ std::optional<pa_sample_spec> sampleSpec(const WAVEFORMATEX& format)
 {
     if (format.wFormatTag != WAVE_FORMAT_PCM)
         return std::nullopt;
-    pa_sample_spec spec {};
+    pa_sample_spec streamFormat {};
     switch (format.wBitsPerSample) {
     case kBitsUnsigned8:
-        spec.format = PA_SAMPLE_U8;
+        streamFormat.format = PA_SAMPLE_U8;
         break;
     case kBitsSigned16:
-        spec.format = PA_SAMPLE_S16LE;
+        streamFormat.format = PA_SAMPLE_S16LE;
         break;
     default:
         return std::nullopt;
     }
-    spec.rate = format.nSamplesPerSec;
-    spec.channels = static_cast<std::uint8_t>(format.nChannels);
-    if (format.nChannels > PA_CHANNELS_MAX || !pa_sample_spec_valid(&spec)
-        || format.nBlockAlign != pa_frame_size(&spec))
+    streamFormat.rate = format.nSamplesPerSec;
+    streamFormat.channels = static_cast<std::uint8_t>(format.nChannels);
+    if (format.nChannels > PA_CHANNELS_MAX || !pa_sample_spec_valid(&streamFormat)
+        || format.nBlockAlign != pa_frame_size(&streamFormat))
         return std::nullopt;
-    return spec;
+    return streamFormat;
 }
 
 } // namespace
@@ -62,14 +62,14 @@ PulseCapture::~PulseCapture()
 
 MMRESULT PulseCapture::open(const WAVEFORMATEX& format)
 {
-    const auto spec = sampleSpec(format);
-    if (!spec)
+    const auto streamFormat = sampleSpec(format);
+    if (!streamFormat)
         return WAVERR_BADFORMAT;
     if (const MMRESULT connected = connection_.connect(); connected != MMSYSERR_NOERROR)
         return connected;
 
     PulseLock lock(connection_.mainloop());
-    stream_ = pa_stream_new(connection_.context(), appName_.c_str(), &*spec, nullptr);
+    stream_ = pa_stream_new(connection_.context(), appName_.c_str(), &*streamFormat, nullptr);
     if (!stream_)
         return MMSYSERR_ERROR;
     pa_stream_set_state_callback(stream_, &PulseCapture::onStreamState, this);
