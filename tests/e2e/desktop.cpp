@@ -158,6 +158,25 @@ std::string Desktop::property(WindowId window, const std::string& name) const
     return answer.output;
 }
 
+std::vector<std::uint32_t> Desktop::cardinals(WindowId window, const std::string& name) const
+{
+    // Printed as "NAME = 1, 2, 3" rather than xprop's pictures of icons.
+    const auto answer = run(
+        { "xprop", "-id", std::to_string(window), "-notype", "-f", name, "32c", " = $0+\n", name });
+    std::vector<std::uint32_t> values;
+    const auto equals = answer.output.find(" = ");
+    if (answer.exitCode != 0 || equals == std::string::npos)
+        return values;
+    std::istringstream list(answer.output.substr(equals + 3));
+    std::uint32_t value = 0;
+    char comma = 0;
+    while (list >> value) {
+        values.push_back(value);
+        list >> comma;
+    }
+    return values;
+}
+
 std::string Desktop::primarySelection() const
 {
     return run({ "xclip", "-o", "-selection", "primary" }).output;

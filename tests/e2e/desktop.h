@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ public:
     WindowGeometry geometry(WindowId window) const;
     // The value of a property as xprop prints it ("NAME(TYPE) = ..."), empty when not set.
     std::string property(WindowId window, const std::string& name) const;
+    // The values of a property of 32-bit cardinals (such as _NET_WM_ICON), empty when not set.
+    std::vector<std::uint32_t> cardinals(WindowId window, const std::string& name) const;
     // The text of the PRIMARY selection (what a person has selected with the mouse).
     std::string primarySelection() const;
 

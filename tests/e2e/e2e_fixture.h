@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace e2e_limits {
 using namespace std::chrono_literals;
@@ -33,6 +34,12 @@ constexpr auto kBoxAppears = 10s;
 } // namespace e2e_limits
 
 inline constexpr const char* kMainWindowName = "Spectrum analysis";
+inline constexpr const char* kCapabilitiesCaption = "Soundcard Device Capabilities";
+inline constexpr const char* kAboutCaption = "About Spectrum analysis";
+inline constexpr const char* kOpenFailedCaption = "Failed to open waveform input device.";
+// The keys that open the Help menu: the third menu of the bar, reached from the first with the
+// arrow keys ("&Horizontal scale" and "&Help" share their mnemonic).
+inline const std::vector<std::string> kOpenHelpMenu = { "alt+v", "Right", "Right" };
 // The null sink of the audio server, whose monitor is the default source.
 inline constexpr const char* kSinkName = "nul";
 

@@ -6,20 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-constexpr const char* kCapabilitiesCaption = "Soundcard Device Capabilities";
-constexpr const char* kAboutCaption = "About Spectrum analysis";
-constexpr const char* kOpenFailedCaption = "Failed to open waveform input device.";
-
-// The Help menu: the third menu of the bar, reached from the first with the arrow keys.
-const std::vector<std::string> kOpenHelpMenu = { "alt+v", "Right", "Right" };
 
 // Closing the window while recording stops capture first, which waits for the queued buffers
 // (at most 186 ms); the whole program is gone well within a second.
