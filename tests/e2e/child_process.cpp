@@ -4,10 +4,11 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -21,6 +22,8 @@ using namespace std::chrono_literals;
 
 constexpr auto kPollInterval = 10ms;
 constexpr int kExtraDescriptorInChild = 3;
+// The exit code of a child whose program could not be started, as a shell has it.
+constexpr int kCannotStart = 127;
 
 std::vector<char*> pointers(std::vector<std::string>& strings)
 {
@@ -31,41 +34,80 @@ std::vector<char*> pointers(std::vector<std::string>& strings)
     return result;
 }
 
-// Starts the command in a new process group with the given descriptors for its output.
-pid_t spawnInGroup(std::vector<std::string> command, Environment environment, int outFd, int errFd,
-    const std::string& logPath, int extraDescriptor)
+// Puts the descriptor at `target` in the child, kept open across exec. Async-signal-safe.
+void placeDescriptor(int fd, int target)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (outFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-    } else {
-        const std::string& target = logPath.empty() ? std::string("/dev/null") : logPath;
-        posix_spawn_file_actions_addopen(
-            &actions, STDOUT_FILENO, target.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    }
-    if (extraDescriptor >= 0)
-        posix_spawn_file_actions_adddup2(&actions, extraDescriptor, kExtraDescriptorInChild);
+    if (fd == target)
+        fcntl(fd, F_SETFD, 0);
+    else
+        dup2(fd, target);
+}
 
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
+// Where a child's descriptors come from: descriptors of this process, or -1 for the defaults
+// (/dev/null for input, the log file for output and errors, nothing for the extra one).
+struct Redirections {
+    int input = -1;
+    int output = -1;
+    int errors = -1;
+    int extra = -1;
+    std::string logPath;
+};
 
+// Starts the command in a new process group with its descriptors redirected. The child is
+// killed should this process die before stopping it (a crash, or the test runner killing the
+// test), so that no server outlives the test.
+pid_t spawnInGroup(
+    std::vector<std::string> command, Environment environment, const Redirections& redirect)
+{
     const auto argv = pointers(command);
     const auto envp = pointers(environment);
-    pid_t pid = -1;
-    const int failed = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed)
-        throw std::runtime_error("cannot start " + command[0] + " (is it installed?)");
+    const std::string target
+        = redirect.logPath.empty() ? std::string("/dev/null") : redirect.logPath;
+    std::array<int, 2> failure {};
+    if (pipe2(failure.data(), O_CLOEXEC) != 0)
+        throw std::runtime_error("cannot make a pipe");
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls from here to exec.
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(kCannotStart);
+        const int log = redirect.output < 0 || redirect.errors < 0
+            ? open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600)
+            : -1;
+        placeDescriptor(
+            redirect.input >= 0 ? redirect.input : open("/dev/null", O_RDONLY), STDIN_FILENO);
+        placeDescriptor(redirect.output >= 0 ? redirect.output : log, STDOUT_FILENO);
+        placeDescriptor(redirect.errors >= 0 ? redirect.errors : log, STDERR_FILENO);
+        if (redirect.extra >= 0)
+            placeDescriptor(redirect.extra, kExtraDescriptorInChild);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execvpe(argv[0], argv.data(), envp.data());
+        const int error = errno;
+        [[maybe_unused]] const auto written = write(failure[1], &error, sizeof error);
+        _exit(kCannotStart);
+    }
+    close(failure[1]);
+    if (pid < 0) {
+        close(failure[0]);
+        throw std::runtime_error("cannot start " + command[0]);
+    }
+    // The pipe closes at exec; an errno arrives instead when exec failed.
+    int error = 0;
+    ssize_t got = 0;
+    do
+        got = read(failure[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    close(failure[0]);
+    if (got > 0) {
+        waitpid(pid, nullptr, 0);
+        throw std::runtime_error(
+            "cannot start " + command[0] + " (is it installed?): " + std::strerror(error));
+    }
     return pid;
 }
 
@@ -82,8 +124,9 @@ int exitCodeOf(const siginfo_t& info)
 } // namespace
 
 ChildProcess::ChildProcess(std::vector<std::string> command, const SpawnOptions& options)
-    : pid_(spawnInGroup(
-        std::move(command), options.environment, -1, -1, options.logPath, options.extraDescriptor))
+    : pid_(spawnInGroup(std::move(command), options.environment,
+        Redirections { options.inputDescriptor, options.outputDescriptor, -1,
+            options.extraDescriptor, options.logPath }))
 {
 }
 
@@ -143,7 +186,8 @@ CommandResult runCommand(const std::vector<std::string>& command, const Environm
         throw std::runtime_error("cannot make a pipe");
     pid_t pid = -1;
     try {
-        pid = spawnInGroup(command, environment, outPipe[1], errPipe[1], {}, -1);
+        pid = spawnInGroup(
+            command, environment, Redirections { -1, outPipe[1], errPipe[1], -1, {} });
     } catch (...) {
         for (int fd : { outPipe[0], outPipe[1], errPipe[0], errPipe[1] })
             close(fd);

@@ -4,9 +4,10 @@
 //
 // A ChildProcess runs in a process group of its own, so that stopping it also stops whatever it
 // started (a shell loop and its pacat, for instance). The destructor stops the group (SIGTERM,
-// then SIGKILL after a grace period) and reaps the child, also when a test has failed; nothing a
-// test started outlives it. Standard input is /dev/null; standard output and error go to a log
-// file, or to a pipe that runCommand() reads.
+// then SIGKILL after a grace period) and reaps the child, also when a test has failed; and the
+// child is killed should the test process die first. Nothing a test started outlives it. Standard
+// input is /dev/null; standard output and error go to a log file, or to a pipe that runCommand()
+// reads.
 //
 // One thread: create, use and destroy on the test's thread.
 
@@ -20,12 +21,22 @@
 using Environment = std::vector<std::string>;
 
 struct SpawnOptions {
+    SpawnOptions(Environment whole, std::string log)
+        : environment(std::move(whole))
+        , logPath(std::move(log))
+    {
+    }
+
     Environment environment;
     // Where standard output and error go; empty: /dev/null.
     std::string logPath;
     // A descriptor of this process that the child gets as its descriptor 3 (for Xvfb's
     // -displayfd), or -1.
     int extraDescriptor = -1;
+    // Descriptors of this process that become the child's standard input or output (the ends of
+    // a pipe between two children), or -1 for /dev/null and the log.
+    int inputDescriptor = -1;
+    int outputDescriptor = -1;
 };
 
 class ChildProcess {

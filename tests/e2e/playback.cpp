@@ -1,7 +1,10 @@
 #include "playback.h"
 
+#include <array>
+#include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -33,18 +36,37 @@ std::string writeSamples(const Samples& samples, const std::string& directory)
 
 LoopedPlayback::LoopedPlayback(const Samples& samples, const std::string& sink,
     const Environment& environment, const std::string& directory)
-    : player_(start(samples, sink, environment, directory))
-{
-}
-
-ChildProcess LoopedPlayback::start(const Samples& samples, const std::string& sink,
-    const Environment& environment, const std::string& directory)
 {
     const std::string file = writeSamples(samples, directory);
-    const std::string format
-        = "--format=s16le --rate=" + std::to_string(kSampleRate) + " --channels=1";
-    return ChildProcess(
-        { "sh", "-c", "while cat \"$1\"; do :; done | pacat --playback --raw -d \"$2\" " + format,
-            "playback", file, sink },
-        SpawnOptions { environment, directory + "/playback.log", -1 });
+    const std::string log = directory + "/playback.log";
+    std::array<int, 2> pipe {};
+    if (pipe2(pipe.data(), O_CLOEXEC) != 0)
+        throw std::runtime_error("cannot make a pipe for the playback");
+    try {
+        // Both are children of the test itself, so that both die with it.
+        SpawnOptions playerOptions(environment, log);
+        playerOptions.inputDescriptor = pipe[0];
+        player_ = std::make_unique<ChildProcess>(
+            std::vector<std::string> { "pacat", "--playback", "--raw", "-d", sink, "--format=s16le",
+                "--rate=" + std::to_string(kSampleRate), "--channels=1" },
+            playerOptions);
+        SpawnOptions feederOptions(environment, log);
+        feederOptions.outputDescriptor = pipe[1];
+        feeder_ = std::make_unique<ChildProcess>(
+            std::vector<std::string> { "sh", "-c", "while cat \"$1\"; do :; done", "feeder", file },
+            feederOptions);
+    } catch (...) {
+        close(pipe[0]);
+        close(pipe[1]);
+        throw;
+    }
+    close(pipe[0]);
+    close(pipe[1]);
+}
+
+// The player first: the loop then ends on its broken pipe, if not on the signal.
+LoopedPlayback::~LoopedPlayback()
+{
+    player_.reset();
+    feeder_.reset();
 }

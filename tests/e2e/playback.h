@@ -1,15 +1,16 @@
 #pragma once
 // Plays samples into an audio server's sink in a loop, in real time, as a person's sound source
-// would: a shell loop feeds the samples again and again to `pacat --playback`, which the server
-// paces. Playing the sink's monitor as the default source, the program under test records
-// exactly these samples.
+// would: a shell loop feeds the samples again and again through a pipe to
+// `pacat --playback`, which the server paces. Playing the sink's monitor as the default source,
+// the program under test records exactly these samples.
 //
-// Starts at construction; the destructor stops the loop and pacat (their process group), also
-// when a test has failed. One thread.
+// Starts at construction; the destructor stops pacat and the loop, also when a test has failed.
+// One thread.
 
 #include "child_process.h"
 #include "test_signals.h"
 
+#include <memory>
 #include <string>
 
 class LoopedPlayback {
@@ -19,12 +20,11 @@ public:
     // the samples file and the log are written.
     LoopedPlayback(const Samples& samples, const std::string& sink, const Environment& environment,
         const std::string& directory);
-
-    bool running() { return player_.running(); }
+    ~LoopedPlayback();
+    LoopedPlayback(const LoopedPlayback&) = delete;
+    LoopedPlayback& operator=(const LoopedPlayback&) = delete;
 
 private:
-    static ChildProcess start(const Samples& samples, const std::string& sink,
-        const Environment& environment, const std::string& directory);
-
-    ChildProcess player_;
+    std::unique_ptr<ChildProcess> player_;
+    std::unique_ptr<ChildProcess> feeder_;
 };

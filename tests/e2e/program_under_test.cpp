@@ -47,8 +47,7 @@ ProgramUnderTest::ProgramUnderTest(const std::string& displayEntry,
     const Environment& clientEnvironment, const std::string& directory)
     : logPath_(directory + "/program.log")
     , process_({ SPECTRUM_PROGRAM },
-          SpawnOptions {
-              programEnvironment(displayEntry, clientEnvironment, directory), logPath_, -1 })
+          SpawnOptions(programEnvironment(displayEntry, clientEnvironment, directory), logPath_))
 {
 }
 

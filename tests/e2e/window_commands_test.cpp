@@ -87,10 +87,10 @@ TEST_F(EndToEndTest, ClosingTheWindowWhileRecordingEndsTheProgramWithinASecond)
     play(sineSecond(1000, 8192));
     startProgram();
     desktop_->keys({ "alt+s" });
-    waitForPicture([](const WindowPicture& s) {
-        const auto rows = traceTopRows(s.plot());
-        return highestPoint(rows, 0, window_layout::kPlot.width).row >= 0;
-    });
+    const auto traceShows = [](const WindowPicture& s) {
+        return highestPoint(traceTopRows(s.plot()), 0, window_layout::kPlot.width).row >= 0;
+    };
+    ASSERT_TRUE(traceShows(waitForPicture(traceShows))) << "recording";
 
     // Alt+F4 reaches the window manager, which asks the window to close.
     const auto pressed = Clock::now();

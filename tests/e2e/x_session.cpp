@@ -73,7 +73,8 @@ void XSession::startServer()
         throw std::runtime_error("cannot make a pipe for Xvfb");
     const std::string log = directory_ + "/xvfb.log";
     try {
-        SpawnOptions options { sessionEnvironment(directory_, {}), log, ready[1] };
+        SpawnOptions options(sessionEnvironment(directory_, {}), log);
+        options.extraDescriptor = ready[1];
         server_ = std::make_unique<ChildProcess>(
             std::vector<std::string> { "Xvfb", "-displayfd", "3", "-screen", "0",
                 std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
@@ -118,7 +119,7 @@ void XSession::startWindowManager()
     const auto environment = sessionEnvironment(directory_, display_);
     windowManager_ = std::make_unique<ChildProcess>(
         std::vector<std::string> { "openbox", "--sm-disable", "--config-file", config },
-        SpawnOptions { environment, log, -1 });
+        SpawnOptions(environment, log));
 
     // A window manager that runs announces itself on the root window.
     const auto deadline = Clock::now() + kWindowManagerStartLimit;
