@@ -149,15 +149,6 @@ WindowGeometry Desktop::geometry(WindowId window) const
     return result;
 }
 
-std::string Desktop::property(WindowId window, const std::string& name) const
-{
-    const auto answer = run({ "xprop", "-id", std::to_string(window), name });
-    if (answer.exitCode != 0 || answer.output.find("not found") != std::string::npos
-        || answer.output.find("no such atom") != std::string::npos)
-        return {};
-    return answer.output;
-}
-
 std::vector<std::uint32_t> Desktop::cardinals(WindowId window, const std::string& name) const
 {
     // Printed as "NAME = 1, 2, 3" rather than xprop's pictures of icons.

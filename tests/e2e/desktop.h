@@ -49,8 +49,6 @@ public:
     void click(int x, int y, int count) const;
 
     WindowGeometry geometry(WindowId window) const;
-    // The value of a property as xprop prints it ("NAME(TYPE) = ..."), empty when not set.
-    std::string property(WindowId window, const std::string& name) const;
     // The values of a property of 32-bit cardinals (such as _NET_WM_ICON), empty when not set.
     std::vector<std::uint32_t> cardinals(WindowId window, const std::string& name) const;
     // The text of the PRIMARY selection (what a person has selected with the mouse).

@@ -26,9 +26,7 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // ":N"
-    const std::string& display() const { return display_; }
-    // The DISPLAY entry for a client of this server.
+    // The DISPLAY entry for a client of this server (DISPLAY=:N).
     std::string displayEntry() const { return "DISPLAY=" + display_; }
 
 private:
