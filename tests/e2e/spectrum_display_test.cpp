@@ -128,6 +128,7 @@ TEST_F(EndToEndTest, FullScaleSquareWaveLightsTheClipIndicatorAndDrawsTheTraceRe
     const WindowPicture shot = waitForPicture([](const WindowPicture& s) {
         return traceShows(s) && clipIndicatorColour(s) == colours::kLightRed;
     });
+    keepArtifact(shot.shot(), "square-full-scale.png");
     ASSERT_TRUE(shot.hasDesignedSize());
 
     EXPECT_EQ(colourName(clipIndicatorColour(shot)), "light red");
