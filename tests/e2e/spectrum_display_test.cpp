@@ -46,11 +46,19 @@ constexpr int kBarLastRow = 6;
 constexpr int kBarFirstColumn = 1;
 constexpr int kBarLastColumn = 288;
 
+// The trace has risen clearly above the baseline somewhere: blocks are being drawn.
+constexpr int kClearRise = 10;
+
 bool traceShows(const WindowPicture& shot)
 {
-    const auto rows = traceTopRows(shot.plot());
-    return highestPoint(rows, 0, kPlot.width).row >= 0
-        && highestPoint(rows, 0, kPlot.width).row < kBaselineRow - 10;
+    const int row = highestPoint(traceTopRows(shot.plot()), 0, kPlot.width).row;
+    return row >= 0 && row < kBaselineRow - kClearRise;
+}
+
+bool peaksAt(const WindowPicture& shot, int column)
+{
+    return traceShows(shot)
+        && highestPoint(traceTopRows(shot.plot()), 0, kPlot.width).column == column;
 }
 
 // All painted rows of the level bar show the same runs; the runs of the first of them.
@@ -72,11 +80,40 @@ QRgb clipIndicatorColour(const WindowPicture& shot)
     return indicator.pixel(indicator.width() / 2, indicator.height() / 2);
 }
 
+// The frequency ruler: ticks on rows 2 to 4 (100 Hz steps) or 2 to 7 (whole kHz), labels from
+// row 10 down, centred on their tick. A tick stands at plot column f x 4096 / 44,100 / compression.
+constexpr int kTickRows = 10;
+constexpr const char* kShortTick = "2-4";
+constexpr const char* kLongTick = "2-7";
+constexpr int kRuler500HzNormal = 46;
+constexpr int kRuler1kHzNormal = 92;
+constexpr int kRuler1kHzCompressed2 = 46;
+// A label is about 20 pixels wide; this much of it around its centre holds ink.
+constexpr int kLabelHalfWidth = 6;
+constexpr int kLabelHeight = 14;
+
 // The ruler column below plot column x.
 int rulerColumn(int plotColumn) { return window_layout::kRulerPlotOrigin + plotColumn; }
 
-// Where a kHz label centred below the given plot column would be: its ink starts at row 10.
-Region labelArea(int plotColumn) { return Region { rulerColumn(plotColumn) - 6, 10, 13, 14 }; }
+// The rows of the tick below plot column x, as "2-4".
+std::string tickBelow(const QImage& ruler, int plotColumn)
+{
+    return darkRows(ruler.copy(0, 0, ruler.width(), kTickRows), rulerColumn(plotColumn));
+}
+
+// How much ink a label centred below plot column x would have.
+int labelInkBelow(const QImage& ruler, int plotColumn)
+{
+    return darkPixelsIn(ruler,
+        Region { rulerColumn(plotColumn) - kLabelHalfWidth, kTickRows, 2 * kLabelHalfWidth + 1,
+            kLabelHeight });
+}
+
+// On the 132 dB logarithmic scale no band is drawn below 957 plot units (a magnitude under
+// 0.01), 29 rows above the baseline.
+constexpr int kLogFloorRow = kBaselineRow - 957 / kPlotUnitsPerRow;
+// On that scale the tone and the bands next to it pass above the top of the plot.
+constexpr int kToneSpreadColumns = 3;
 
 } // namespace
 
@@ -91,10 +128,8 @@ TEST_F(EndToEndTest, ToneOf1kHzPeaksAtItsColumnLightsTheBarToItsLevelInBlack)
     startProgram();
 
     desktop_->keys({ "alt+s" });
-    const WindowPicture shot = waitForPicture([](const WindowPicture& s) {
-        return traceShows(s)
-            && highestPoint(traceTopRows(s.plot()), 0, kPlot.width).column == kToneColumnNormal;
-    });
+    const WindowPicture shot
+        = waitForPicture([](const WindowPicture& s) { return peaksAt(s, kToneColumnNormal); });
     keepArtifact(shot.shot(), "sine-1khz.png");
     ASSERT_TRUE(shot.hasDesignedSize()) << shot.shot().width() << " x " << shot.shot().height();
 
@@ -146,38 +181,33 @@ TEST_F(EndToEndTest, ScaleCommandsWhileRecordingRedrawRulerAndTrace)
     startProgram();
     desktop_->keys({ "alt+s" });
 
-    // Normal: 1 kHz has its long tick and label at plot column 92; column 46 (500 Hz) has a
-    // short tick and no label.
-    const WindowPicture normal = waitForPicture([](const WindowPicture& s) {
-        return traceShows(s)
-            && highestPoint(traceTopRows(s.plot()), 0, kPlot.width).column == kToneColumnNormal;
-    });
+    // Normal: 1 kHz has its long tick and its label at plot column 92; at column 46 stands
+    // the short tick of 500 Hz, without a label.
+    const WindowPicture normal
+        = waitForPicture([](const WindowPicture& s) { return peaksAt(s, kToneColumnNormal); });
     ASSERT_TRUE(normal.hasDesignedSize());
-    ASSERT_EQ(highestPoint(traceTopRows(normal.plot()), 0, kPlot.width).column, kToneColumnNormal);
+    ASSERT_TRUE(peaksAt(normal, kToneColumnNormal));
     QImage ruler = normal.frequencyRuler();
-    EXPECT_EQ(darkRows(ruler, rulerColumn(46)).substr(0, 3), "2-4");
-    EXPECT_EQ(darkPixelsIn(ruler, labelArea(46)), 0);
-    EXPECT_GT(darkPixelsIn(ruler, labelArea(92)), 0);
+    EXPECT_EQ(tickBelow(ruler, kRuler1kHzNormal), kLongTick);
+    EXPECT_GT(labelInkBelow(ruler, kRuler1kHzNormal), 0);
+    EXPECT_EQ(tickBelow(ruler, kRuler500HzNormal), kShortTick);
+    EXPECT_EQ(labelInkBelow(ruler, kRuler500HzNormal), 0);
 
-    // Horizontal scale, second item: Compressed x2.
+    // Horizontal scale, second item: Compressed x2. The tone and 1 kHz move to half their
+    // columns.
     desktop_->keys({ "alt+v", "Right", "Down", "Return" });
-    const WindowPicture compressed = waitForPicture([](const WindowPicture& s) {
-        return traceShows(s)
-            && highestPoint(traceTopRows(s.plot()), 0, kPlot.width).column
-            == kToneColumnCompressed2;
-    });
+    const WindowPicture compressed
+        = waitForPicture([](const WindowPicture& s) { return peaksAt(s, kToneColumnCompressed2); });
     const HighestPoint peak = highestPoint(traceTopRows(compressed.plot()), 0, kPlot.width);
     EXPECT_EQ(peak.column, kToneColumnCompressed2);
     EXPECT_NEAR(peak.row, expectedToneRow(), kToneRowTolerance);
     ruler = compressed.frequencyRuler();
-    EXPECT_EQ(darkRows(ruler, rulerColumn(46)).substr(0, 3), "2-7")
-        << "1 kHz has its long tick at 46";
-    EXPECT_GT(darkPixelsIn(ruler, labelArea(46)), 0) << "and its label";
+    EXPECT_EQ(tickBelow(ruler, kRuler1kHzCompressed2), kLongTick);
+    EXPECT_GT(labelInkBelow(ruler, kRuler1kHzCompressed2), 0);
 
-    // Vertical scale, last item: 132dB logarithmic. Every band now stands at least 957 plot
-    // units (29 rows) above the baseline, and the tone rises beyond the top of the plot.
+    // Vertical scale, last item: 132dB logarithmic. Every band now stands on or above the
+    // scale's floor, and the tone rises beyond the top of the plot.
     desktop_->keys({ "alt+v", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return" });
-    constexpr int kLogFloorRow = kBaselineRow - 957 / kPlotUnitsPerRow;
     auto aboveFloor = [](const WindowPicture& s) {
         const auto bottoms = traceBottomRows(s.plot());
         // Columns the tone passes entirely above the top hold no pixel of the trace (-1).
@@ -190,6 +220,6 @@ TEST_F(EndToEndTest, ScaleCommandsWhileRecordingRedrawRulerAndTrace)
         ASSERT_LE(bottoms[std::size_t(x)], kLogFloorRow) << "column " << x;
     const HighestPoint top = highestPoint(traceTopRows(logarithmic.plot()), 0, kPlot.width);
     EXPECT_EQ(top.row, 0);
-    EXPECT_NEAR(top.column, kToneColumnCompressed2, 3);
+    EXPECT_NEAR(top.column, kToneColumnCompressed2, kToneSpreadColumns);
     keepArtifact(logarithmic.shot(), "sine-1khz-log-compressed2.png");
 }
