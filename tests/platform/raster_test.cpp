@@ -155,11 +155,27 @@ TEST(RasterLine, CoordinatesFarOutsideTheSurfaceGiveTheUnclippedPixels)
     }
 }
 
-TEST(RasterLine, FarAwayLinesMissingTheSurfaceDrawNothing)
+TEST(RasterLine, LinesMissingTheSurfaceDrawNothingAndReportNothing)
 {
-    EXPECT_TRUE(drawn({ -1000000000, -5 }, { 1000000000, -5 }, 16, 16).empty());
-    EXPECT_TRUE(drawn({ INT_MIN, INT_MAX }, { INT_MAX, INT_MAX - 1 }, 16, 16).empty());
-    EXPECT_TRUE(drawn({ -1000000000, 1000000000 }, { 1000000000, 999999990 }, 16, 16).empty());
+    // Lines beside the surface, near and far: above it, left of it, right of it, along one axis.
+    const std::pair<POINT, POINT> misses[] = {
+        { { -1000000000, -5 }, { 1000000000, -5 } },
+        { { INT_MIN, INT_MAX }, { INT_MAX, INT_MAX - 1 } },
+        { { -1000000000, 1000000000 }, { 1000000000, 999999990 } },
+        { { 0, -1 }, { 10, -5 } },
+        { { 12, -7 }, { 69, -28 } },
+        { { 20, 1 }, { 21, 30 } },
+        { { 20, 1 }, { 20, 30 } },
+        { { -3, 1 }, { -1, 9 } },
+    };
+    for (const auto& [from, to] : misses) {
+        Surface surface(16, 16, kPaper);
+        const RECT painted = raster::drawLine(surface, from, to, kInk);
+        EXPECT_TRUE(inked(surface).empty())
+            << from.x << "," << from.y << " to " << to.x << "," << to.y;
+        EXPECT_TRUE(raster::isEmpty(painted))
+            << from.x << "," << from.y << " to " << to.x << "," << to.y;
+    }
 }
 
 TEST(RasterLine, ReportsTheAreaItPainted)

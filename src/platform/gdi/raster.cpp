@@ -135,6 +135,8 @@ RECT drawLine(Surface& surface, POINT from, POINT to, COLORREF colour)
             return firstStepReaching(offset, first, last, minor.length, major.length);
         },
         first, last);
+    if (first >= last)
+        return kNothing;
 
     const auto pixelAt = [&](std::uint64_t i) {
         const std::int64_t along = major.start + major.step * static_cast<std::int64_t>(i);
