@@ -34,10 +34,8 @@ bool carriesApplicationIcon(const Desktop& desktop, WindowId window)
 
 } // namespace
 
-// Disabled until the platform gives the application its icon (QApplication::setWindowIcon with
-// the SVG of data/icons, embedded as a resource; drawing an SVG icon needs Qt's SVG icon engine,
-// Debian's libqt6svg6). Then drop the DISABLED_ prefix.
-TEST_F(EndToEndTest, DISABLED_TheWindowAndTheMessageBoxesCarryTheApplicationIcon)
+// The executable embeds the SVG of data/icons; drawing it needs Qt's SVG icon engine (libqt6svg6).
+TEST_F(EndToEndTest, TheWindowAndTheMessageBoxesCarryTheApplicationIcon)
 {
     startProgram();
     EXPECT_TRUE(carriesApplicationIcon(*desktop_, window_)) << "main window";

@@ -9,6 +9,8 @@
 #include "platform/window_target.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <QMainWindow>
 
 #include <memory>
@@ -64,7 +66,14 @@ TApplication::~TApplication()
     delete state_;
 }
 
-void TApplication::Initialize() { }
+// The executable's main icon, embedded as a Qt resource by the program's build: every window and
+// message box of the application carries it.
+void TApplication::Initialize()
+{
+    const QString iconPath = QStringLiteral(":/icons/main.svg");
+    if (QFile::exists(iconPath))
+        QApplication::setWindowIcon(QIcon(iconPath));
+}
 
 TForm* TApplication::MainForm() const { return state_->mainForm; }
 
