@@ -6,9 +6,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -37,23 +37,30 @@ std::vector<char*> pointers(std::vector<std::string>& strings)
 }
 
 // Starts program (searched on PATH) with the arguments and environment, its output written to
-// logPath (appended, or with O_TRUNC replacing what was there). Returns the child's pid; throws
-// when it cannot be started.
+// logPath (appended, or with O_TRUNC replacing what was there). The child is killed should this
+// process die first (a crash, or the test runner killing the test), so that no daemon outlives
+// the test. Returns the child's pid; throws when it cannot be started.
 pid_t spawn(std::vector<std::string> arguments, std::vector<std::string> environment,
     const std::string& logPath, int logMode = O_APPEND)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(
-        &actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | logMode, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     const auto argv = pointers(arguments);
     const auto envp = pointers(environment);
-    pid_t pid = -1;
-    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed)
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls from here to exec.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(EXIT_FAILURE);
+        const int input = open("/dev/null", O_RDONLY);
+        const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | logMode, 0600);
+        if (input < 0 || log < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(log, STDOUT_FILENO) < 0
+            || dup2(log, STDERR_FILENO) < 0)
+            _exit(EXIT_FAILURE);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(EXIT_FAILURE);
+    }
+    if (pid < 0)
         throw std::runtime_error("cannot start " + arguments[0]);
     return pid;
 }
