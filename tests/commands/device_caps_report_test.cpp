@@ -1,4 +1,5 @@
 #include "audio/device_caps_report.h"
+#include "caps_records.h"
 
 #include <gtest/gtest.h>
 
@@ -6,23 +7,6 @@
 #include <string>
 
 namespace {
-
-WAVEOUTCAPSA outCaps(const char* name, DWORD formats, DWORD support)
-{
-    WAVEOUTCAPSA caps {};
-    std::strncpy(caps.szPname, name, sizeof caps.szPname - 1);
-    caps.dwFormats = formats;
-    caps.dwSupport = support;
-    return caps;
-}
-
-WAVEINCAPSA inCaps(const char* name, DWORD formats)
-{
-    WAVEINCAPSA caps {};
-    std::strncpy(caps.szPname, name, sizeof caps.szPname - 1);
-    caps.dwFormats = formats;
-    return caps;
-}
 
 const std::string kNoPositionClaim = " /!\\ Does NOT claim sample-accurate position information\n";
 const std::string kPositionClaim = " Claims sample-accurate position information\n";

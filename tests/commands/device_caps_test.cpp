@@ -1,9 +1,9 @@
 // The Help menu's capabilities report as the window shows it, over the scripted driver.
 
 #include "window_helpers.h"
+#include "caps_records.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -13,23 +13,6 @@ std::vector<WaveOp> opsOf(const std::vector<WaveCall>& calls)
     for (const WaveCall& call : calls)
         ops.push_back(call.op);
     return ops;
-}
-
-WAVEOUTCAPSA outCaps(const char* name, DWORD formats, DWORD support)
-{
-    WAVEOUTCAPSA caps {};
-    std::strncpy(caps.szPname, name, sizeof caps.szPname - 1);
-    caps.dwFormats = formats;
-    caps.dwSupport = support;
-    return caps;
-}
-
-WAVEINCAPSA inCaps(const char* name, DWORD formats)
-{
-    WAVEINCAPSA caps {};
-    std::strncpy(caps.szPname, name, sizeof caps.szPname - 1);
-    caps.dwFormats = formats;
-    return caps;
 }
 
 TEST_F(Form1Test, CapabilitiesAskTheDevicesAndShowTheReport)
