@@ -1,4 +1,5 @@
 #include "dsp/analysis.h"
+#include "shared_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +14,6 @@ namespace {
 constexpr int16_t kFullScale = 32767;
 constexpr int16_t kNegativeFullScale = -32768;
 constexpr float kSilentLevel = -96.32959747314453f;
-
-// The engine and the window table are built once, as the program does at start; each test has its
-// own blocks and per-block buffers, as one run of the block pipeline does.
-const fft& engine()
-{
-    static const fft instance(kFftBits);
-    return instance;
-}
-
-const std::array<int32_t, kFrameSamples>& hanning()
-{
-    static const auto table = [] {
-        std::array<int32_t, kFrameSamples> t;
-        fillHanning(t.data());
-        return t;
-    }();
-    return table;
-}
 
 class BlockAnalysis : public testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "dsp/fft.h"
+#include "shared_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,6 @@ namespace {
 constexpr int32_t kBits = 12;
 constexpr int32_t kPoints = 4096;
 constexpr int32_t kHalf = kPoints / 2;
-
-const fft& engine()
-{
-    static const fft instance(kBits);
-    return instance;
-}
 
 TEST(FftTables, SizeFollowsBits)
 {

@@ -1,4 +1,5 @@
 #include "dsp/analysis.h"
+#include "shared_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,6 @@ namespace {
 
 using Block = std::array<int16_t, kBlockSamples>;
 using Frame = std::array<cpx, kFrameSamples>;
-
-const std::array<int32_t, kFrameSamples>& hanning()
-{
-    static const auto table = [] {
-        std::array<int32_t, kFrameSamples> t;
-        fillHanning(t.data());
-        return t;
-    }();
-    return table;
-}
 
 struct Assembled {
     Frame frame;
