@@ -63,7 +63,8 @@ void TForm1::loadFormDescription()
     Font->Height = -11;
     Font->Color = clWindowText;
 
-    Label1 = place<TLabel>(this, this, { 432, 456, 181, 13 }, "(Approx. 10Hz bandwidth per channel)");
+    Label1
+        = place<TLabel>(this, this, { 432, 456, 181, 13 }, "(Approx. 10Hz bandwidth per channel)");
 
     Button1 = place<TButton>(this, this, { 456, 480, 73, 25 }, "&Start");
     Button1->TabOrder = 0;
@@ -108,16 +109,17 @@ void TForm1::loadFormDescription()
     x32linear1 = radioItem(this, Scales1, "x32 linear", [this](TObject* s) { x32linear1Click(s); });
     squarerootcompressed1 = radioItem(this, Scales1, "square-root compressed",
         [this](TObject* s) { squarerootcompressed1Click(s); });
-    N132dBlogarithmic1 = radioItem(this, Scales1, "132dB logarithmic",
-        [this](TObject* s) { N132dBlogarithmic1Click(s); });
+    N132dBlogarithmic1 = radioItem(
+        this, Scales1, "132dB logarithmic", [this](TObject* s) { N132dBlogarithmic1Click(s); });
 
     Horizontalscale1 = menu(this, MainMenu1, "&Horizontal scale");
-    HNormal1 = radioItem(this, Horizontalscale1, "Normal", [this](TObject* s) { HNormal1Click(s); });
+    HNormal1
+        = radioItem(this, Horizontalscale1, "Normal", [this](TObject* s) { HNormal1Click(s); });
     HNormal1->Checked = true;
-    HCompressedx21 = radioItem(this, Horizontalscale1, "Compressed x2",
-        [this](TObject* s) { HCompressedx21Click(s); });
-    HCompressedx31 = radioItem(this, Horizontalscale1, "Compressed x3",
-        [this](TObject* s) { HCompressedx31Click(s); });
+    HCompressedx21 = radioItem(
+        this, Horizontalscale1, "Compressed x2", [this](TObject* s) { HCompressedx21Click(s); });
+    HCompressedx31 = radioItem(
+        this, Horizontalscale1, "Compressed x3", [this](TObject* s) { HCompressedx31Click(s); });
 
     Help1 = menu(this, MainMenu1, "&Help");
     Devicecapabilities1 = menuItem(this, Help1, "&Device capabilities...",

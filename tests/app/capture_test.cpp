@@ -44,8 +44,8 @@ TEST_F(Form1Test, StartOpensTheDefaultInputAndQueuesFourBuffers)
     EXPECT_TRUE(boxes.empty());
     for (int i = 0; i < kWaveBuffers; ++i) {
         const WAVEHDR& header = TForm1Probe::waveHdr(*form)[i];
-        EXPECT_EQ(header.lpData,
-            reinterpret_cast<const char*>(TForm1Probe::waveBuf(*form)[i].data()));
+        EXPECT_EQ(
+            header.lpData, reinterpret_cast<const char*>(TForm1Probe::waveBuf(*form)[i].data()));
         EXPECT_EQ(header.dwBufferLength, 4096u);
     }
 }

@@ -1,7 +1,7 @@
 // The Help menu's capabilities report as the window shows it, over the scripted driver.
 
-#include "window_helpers.h"
 #include "caps_records.h"
+#include "window_helpers.h"
 
 #include <algorithm>
 
