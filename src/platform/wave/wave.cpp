@@ -21,8 +21,8 @@ std::shared_ptr<WaveDriver>& driverSlot()
     return slot;
 }
 
-// The name the audio server shows for our stream: the application's display name, which the
-// program sets to its title before the first recording.
+// The name the audio server shows for our stream: the application's name (Qt's display name falls
+// back to it), which the program sets to its title before the first recording.
 std::string applicationName()
 {
     if (QCoreApplication::instance()) {
