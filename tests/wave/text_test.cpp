@@ -2,7 +2,7 @@
 // Windows-1252, and error texts cut into the caller's area.
 
 #include "platform/wave/error_text.h"
-#include "platform/wave/windows1252.h"
+#include "platform/text/windows1252.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 #pragma once
 // The program's 8-bit text is Windows-1252. These turn it into Unicode where it meets the window
-// system. Free of Qt so that the table can be tested on its own. Any thread.
+// system, and the audio server's UTF-8 names into it. Free of Qt and PulseAudio, so that both
+// sides share one table and it can be tested on its own. Any thread.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,3 +14,9 @@ char16_t windows1252ToUnicode(unsigned char byte);
 
 // The whole text as UTF-16, one code unit per byte.
 std::u16string windows1252ToUtf16(std::string_view text);
+
+// Converts UTF-8 text to Windows-1252, keeping at most maxChars characters. Characters that
+// Windows-1252 lacks (the C1 controls among them) become '?', and so does each byte that does not
+// start a valid UTF-8 sequence. Every character is one byte in Windows-1252, so cutting never
+// splits one.
+std::string utf8ToWindows1252(std::string_view utf8, std::size_t maxChars);

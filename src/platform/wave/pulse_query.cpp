@@ -1,7 +1,7 @@
 #include "platform/wave/pulse_query.h"
 
 #include "platform/wave/pulse_connection.h"
-#include "platform/wave/windows1252.h"
+#include "platform/text/windows1252.h"
 
 #include <algorithm>
 #include <cstring>
