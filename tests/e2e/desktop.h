@@ -7,7 +7,7 @@
 // Window ids are X window ids of top-level client windows. Every call runs one short command;
 // failures to run a tool throw std::runtime_error. One thread.
 
-#include "child_process.h"
+#include "support/process/child_process.h"
 
 #include <QImage>
 #include <chrono>

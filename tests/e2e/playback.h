@@ -7,7 +7,7 @@
 // Starts at construction; the destructor stops pacat and the loop, also when a test has failed.
 // One thread.
 
-#include "child_process.h"
+#include "support/process/child_process.h"
 #include "test_signals.h"
 
 #include <memory>

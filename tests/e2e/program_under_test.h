@@ -7,7 +7,7 @@
 // The destructor stops it (its process group) if it is still running, also when a test has
 // failed. One thread.
 
-#include "child_process.h"
+#include "support/process/child_process.h"
 
 #include <chrono>
 #include <optional>

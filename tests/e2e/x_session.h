@@ -10,7 +10,7 @@
 //
 // One thread: create, use and destroy on the test's thread.
 
-#include "child_process.h"
+#include "support/process/child_process.h"
 
 #include <memory>
 #include <string>

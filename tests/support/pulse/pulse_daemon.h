@@ -12,9 +12,10 @@
 //
 // One thread: create, use and destroy it on the test's thread.
 
+#include "support/process/child_process.h"
+
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 struct PulseDaemonOptions {
@@ -38,7 +39,7 @@ public:
     // Kills the daemon at once (SIGKILL) and reaps it, as if it had crashed: its clients lose
     // the connection, and new connections are refused.
     void kill();
-    bool running() const { return pid_ > 0; }
+    bool running() const { return daemon_.has_value(); }
     // Freezes the daemon (SIGSTOP) and lets it go on (SIGCONT): a server that stops answering
     // without going away.
     void freeze();
@@ -64,7 +65,7 @@ private:
 
     std::string directory_;
     std::string server_;
-    pid_t pid_ = -1;
+    std::optional<ChildProcess> daemon_;
     // This process's values of the client variables before, to put back (unset when absent).
     std::vector<std::pair<std::string, std::string>> savedEnvironment_;
     std::vector<std::string> unsetAfterwards_;

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "support/process/child_process.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 #pragma once
-// Child processes of an end-to-end test: the servers it starts, the program under test and the
+// Child processes of a test: the servers it starts, the program under test and the
 // command-line tools that drive them.
 //
 // A ChildProcess runs in a process group of its own, so that stopping it also stops whatever it
