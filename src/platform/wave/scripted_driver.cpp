@@ -212,28 +212,26 @@ std::string ScriptedWaveDriver::errorText(MMRESULT error) const
 
 MMRESULT ScriptedWaveDriver::outputCaps(WAVEOUTCAPSA& caps)
 {
-    std::lock_guard lock(mutex_);
-    if (const MMRESULT failure = recordLocked(WaveOp::OutCaps, nullptr))
-        return failure;
-    caps = outCaps_;
-    return MMSYSERR_NOERROR;
+    return answer(WaveOp::OutCaps, caps, outCaps_);
 }
 
 MMRESULT ScriptedWaveDriver::inputCaps(WAVEINCAPSA& caps)
 {
-    std::lock_guard lock(mutex_);
-    if (const MMRESULT failure = recordLocked(WaveOp::InCaps, nullptr))
-        return failure;
-    caps = inCaps_;
-    return MMSYSERR_NOERROR;
+    return answer(WaveOp::InCaps, caps, inCaps_);
 }
 
 MMRESULT ScriptedWaveDriver::outputVolume(DWORD& volume)
 {
+    return answer(WaveOp::OutVolume, volume, volume_);
+}
+
+template <typename Value>
+MMRESULT ScriptedWaveDriver::answer(WaveOp op, Value& target, const Value& value)
+{
     std::lock_guard lock(mutex_);
-    if (const MMRESULT failure = recordLocked(WaveOp::OutVolume, nullptr))
+    if (const MMRESULT failure = recordLocked(op, nullptr))
         return failure;
-    volume = volume_;
+    target = value;
     return MMSYSERR_NOERROR;
 }
 

@@ -87,6 +87,8 @@ private:
 
     // Records the call and returns the failure asked for it, if any (0 otherwise). Lock held.
     MMRESULT recordLocked(WaveOp op, const WAVEHDR* header);
+    // Logs a query and, unless it is set to fail, copies the scripted answer into target.
+    template <typename Value> MMRESULT answer(WaveOp op, Value& target, const Value& value);
     // The device deliver fills: the last one opened, when it is still open and started; else
     // null. Lock held.
     std::shared_ptr<Device> startedDeviceLocked() const;
