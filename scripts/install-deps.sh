@@ -12,6 +12,10 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
     pulseaudio pulseaudio-utils xvfb xdotool x11-apps x11-utils imagemagick openbox
     desktop-file-utils appstream dpkg-dev file xclip
+    # fuzzing and the thread sanitizer build
+    clang-14 libclang-rt-14-dev
+    # the desktops people run: PipeWire with its PulseAudio service, Wayland
+    pipewire pipewire-pulse wireplumber dbus weston qt6-wayland
 )
 
 missing=()
