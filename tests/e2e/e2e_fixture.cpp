@@ -1,5 +1,6 @@
 #include "e2e_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,10 +19,14 @@ std::string artifactDirectory()
     return configured ? configured : std::filesystem::temp_directory_path().string();
 }
 
+// The test's full name as a file name: parameterised names ("Server/Suite.Name/PipeWire") hold
+// slashes.
 std::string currentTestName()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "." + info->name();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return name;
 }
 
 } // namespace
@@ -47,6 +52,8 @@ void EndToEndTest::TearDown()
         }
         std::cerr << "program output:\n" << program_->log() << "\n";
     }
+    if (HasFailure() && audio_)
+        std::cerr << nameOf(audio_->kind()) << " output:\n" << audio_->log() << "\n";
     program_.reset();
     playback_.reset();
     audio_.reset();
@@ -55,19 +62,12 @@ void EndToEndTest::TearDown()
     directory_.reset();
 }
 
-void EndToEndTest::startAudioServer()
-{
-    PulseDaemonOptions options;
-    options.nullSink = true;
-    options.sineSource = false;
-    audio_ = std::make_unique<PulseDaemon>(options);
-    ASSERT_TRUE(audio_->pactl({ "set-default-source", std::string(kSinkName) + ".monitor" }));
-}
+void EndToEndTest::startAudioServer(AudioServerKind kind) { audio_ = ::startAudioServer(kind); }
 
 void EndToEndTest::play(const Samples& samples)
 {
     ASSERT_TRUE(audio_) << "start the audio server first";
-    playback_ = std::make_unique<LoopedPlayback>(samples, kSinkName,
+    playback_ = std::make_unique<LoopedPlayback>(samples, kNullSinkName,
         environmentWith(audioClientEnvironment(), {}), directory_->path().string());
 }
 
@@ -91,7 +91,8 @@ std::string EndToEndTest::pactl(const std::vector<std::string>& arguments) const
 void EndToEndTest::startProgram()
 {
     program_ = std::make_unique<ProgramUnderTest>(
-        x_->displayEntry(), audioClientEnvironment(), directory_->path().string());
+        Environment { x_->displayEntry(), "QT_QPA_PLATFORM=xcb" }, audioClientEnvironment(),
+        directory_->path().string());
     const auto window = desktop_->waitForWindow(kMainWindowName, e2e_limits::kWindowAppears);
     ASSERT_TRUE(window) << "the main window did not appear; program output:\n" << program_->log();
     window_ = *window;
@@ -119,7 +120,12 @@ void EndToEndTest::keepArtifact(const QImage& image, const std::string& name) co
 {
     const std::filesystem::path folder = artifactDirectory();
     std::filesystem::create_directories(folder);
-    const auto path = folder / name;
+    // Each kind of audio server gets its own copy.
+    const auto path = folder / (audio_ ? nameOf(audio_->kind()) + "-" + name : name);
     if (!image.save(QString::fromStdString(path.string()), "PNG"))
         ADD_FAILURE() << "cannot save " << path;
 }
+
+INSTANTIATE_TEST_SUITE_P(Server, AudioEndToEndTest,
+    ::testing::Values(AudioServerKind::PulseAudio, AudioServerKind::PipeWire),
+    [](const ::testing::TestParamInfo<AudioServerKind>& run) { return nameOf(run.param); });

@@ -1,7 +1,8 @@
 #pragma once
 // The fixture of every end-to-end test: a private X display with a window manager, optionally a
 // private audio server playing a known signal, and the real program on them, driven with the
-// keyboard and read back from screenshots.
+// keyboard and read back from screenshots. Tests that record run on each kind of audio server
+// (AudioEndToEndTest); the kind is the last part of their names (".../PulseAudio", ".../PipeWire").
 //
 // Everything is started in a fresh temporary directory and stopped in reverse order when the
 // test ends, passed or failed: the program, the playback, the audio server, the window manager
@@ -11,7 +12,7 @@
 #include "desktop.h"
 #include "playback.h"
 #include "program_under_test.h"
-#include "support/pulse/pulse_daemon.h"
+#include "support/audio_server/audio_server.h"
 #include "temp_directory.h"
 #include "window_picture.h"
 #include "x_session.h"
@@ -40,16 +41,15 @@ inline constexpr const char* kOpenFailedCaption = "Failed to open waveform input
 // The keys that open the Help menu: the third menu of the bar, reached from the first with the
 // arrow keys ("&Horizontal scale" and "&Help" share their mnemonic).
 inline const std::vector<std::string> kOpenHelpMenu = { "alt+v", "Right", "Right" };
-// The null sink of the audio server, whose monitor is the default source.
-inline constexpr const char* kSinkName = "nul";
 
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the private audio server; the program will record from the monitor of its sink.
-    void startAudioServer();
+    // Starts a private audio server of the kind; the program will record from the monitor of its
+    // null sink.
+    void startAudioServer(AudioServerKind kind);
     // Plays the samples into the sink in a loop until the test ends.
     void play(const Samples& samples);
     // The client entries that point at the private server, or, without one, at a socket where
@@ -65,14 +65,25 @@ protected:
     // Takes screenshots until `settled` holds for two in a row, or the limit passes; the last.
     WindowPicture waitForPicture(const std::function<bool(const WindowPicture&)>& settled,
         std::chrono::milliseconds limit = e2e_limits::kPictureSettles) const;
-    // Keeps a picture as a PNG file in the artefact folder.
+    // Keeps a picture as a PNG file in the artefact folder; with an audio server, its kind
+    // leads the name ("PipeWire-sine-1khz.png").
     void keepArtifact(const QImage& image, const std::string& name) const;
 
     std::unique_ptr<TempDirectory> directory_;
     std::unique_ptr<XSession> x_;
     std::unique_ptr<Desktop> desktop_;
-    std::unique_ptr<PulseDaemon> audio_;
+    // The audio server, once started; a test may kill, freeze, thaw and restart it.
+    std::unique_ptr<AudioServer> audio_;
     std::unique_ptr<LoopedPlayback> playback_;
     std::unique_ptr<ProgramUnderTest> program_;
     WindowId window_ = 0;
+};
+
+// The tests that record: each runs once on PulseAudio and once on PipeWire, with the same
+// assertions.
+class AudioEndToEndTest : public EndToEndTest,
+                          public ::testing::WithParamInterface<AudioServerKind> {
+protected:
+    // Starts the private audio server of this run's kind.
+    void startAudioServer() { EndToEndTest::startAudioServer(GetParam()); }
 };

@@ -117,7 +117,7 @@ constexpr int kToneSpreadColumns = 3;
 
 } // namespace
 
-TEST_F(EndToEndTest, ToneOf1kHzPeaksAtItsColumnLightsTheBarToItsLevelInBlack)
+TEST_P(AudioEndToEndTest, ToneOf1kHzPeaksAtItsColumnLightsTheBarToItsLevelInBlack)
 {
     startAudioServer();
     const Samples tone = sineSecond(kToneHz, kToneAmplitude);
@@ -151,7 +151,7 @@ TEST_F(EndToEndTest, ToneOf1kHzPeaksAtItsColumnLightsTheBarToItsLevelInBlack)
     EXPECT_NE(colourName(clipIndicatorColour(shot)), "light red");
 }
 
-TEST_F(EndToEndTest, FullScaleSquareWaveLightsTheClipIndicatorAndDrawsTheTraceRed)
+TEST_P(AudioEndToEndTest, FullScaleSquareWaveLightsTheClipIndicatorAndDrawsTheTraceRed)
 {
     constexpr int kPeriod = 100; // 441 Hz
     constexpr int kFullScale = 32767;
@@ -174,7 +174,7 @@ TEST_F(EndToEndTest, FullScaleSquareWaveLightsTheClipIndicatorAndDrawsTheTraceRe
     EXPECT_EQ(levelBarRuns(shot), "green 1-252, yellow 253-288");
 }
 
-TEST_F(EndToEndTest, ScaleCommandsWhileRecordingRedrawRulerAndTrace)
+TEST_P(AudioEndToEndTest, ScaleCommandsWhileRecordingRedrawRulerAndTrace)
 {
     startAudioServer();
     play(sineSecond(kToneHz, kToneAmplitude));

@@ -17,37 +17,37 @@ std::string makeDirectory(const std::string& path)
     return path;
 }
 
-Environment programEnvironment(const std::string& displayEntry,
+Environment programEnvironment(const Environment& displayEnvironment,
     const Environment& clientEnvironment, const std::string& directory)
 {
     const std::string home = makeDirectory(directory + "/home");
     const std::string runtime = makeDirectory(directory + "/runtime");
     Environment additions = {
-        displayEntry,
         "HOME=" + home,
         "XDG_RUNTIME_DIR=" + runtime,
         "XDG_CONFIG_HOME=" + home + "/.config",
         "XDG_CACHE_HOME=" + home + "/.cache",
         // No session bus: nothing may reach a desktop session of the machine.
         "DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtime + "/no-bus",
-        "QT_QPA_PLATFORM=xcb",
         "LC_ALL=C.UTF-8",
     };
+    additions.insert(additions.end(), displayEnvironment.begin(), displayEnvironment.end());
     additions.insert(additions.end(), clientEnvironment.begin(), clientEnvironment.end());
     return environmentWith(additions,
         { "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "PULSE_SERVER",
             "PULSE_COOKIE", "PULSE_CLIENTCONFIG", "PULSE_SINK", "PULSE_SOURCE", "QT_QPA_PLATFORM",
             "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-            "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI", "LANG", "LANGUAGE" });
+            "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI", "WAYLAND_DEBUG", "LANG", "LANGUAGE" });
 }
 
 } // namespace
 
-ProgramUnderTest::ProgramUnderTest(const std::string& displayEntry,
+ProgramUnderTest::ProgramUnderTest(const Environment& displayEnvironment,
     const Environment& clientEnvironment, const std::string& directory)
     : logPath_(directory + "/program.log")
     , process_({ SPECTRUM_PROGRAM },
-          SpawnOptions(programEnvironment(displayEntry, clientEnvironment, directory), logPath_))
+          SpawnOptions(
+              programEnvironment(displayEnvironment, clientEnvironment, directory), logPath_))
 {
 }
 

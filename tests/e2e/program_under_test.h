@@ -1,8 +1,8 @@
 #pragma once
 // The built spectrum-analysis program, started as a person would start it on the private
 // display, with a clean environment: its own home and runtime directories, no session bus, the
-// X11 platform of Qt, and the audio server the test chose (or none). Its output goes to a log
-// in the test's directory.
+// display and Qt platform the test chose (X11 or Wayland), and the audio server the test chose
+// (or none). Its output goes to a log in the test's directory.
 //
 // The destructor stops it (its process group) if it is still running, also when a test has
 // failed. One thread.
@@ -15,8 +15,11 @@
 
 class ProgramUnderTest {
 public:
-    // clientEnvironment: the entries that point at the audio server (or at none).
-    ProgramUnderTest(const std::string& displayEntry, const Environment& clientEnvironment,
+    // displayEnvironment: the entries that choose the display and Qt's platform for it
+    // (DISPLAY and QT_QPA_PLATFORM=xcb, or WAYLAND_DISPLAY and QT_QPA_PLATFORM=wayland, and
+    // WAYLAND_DEBUG to log the protocol). clientEnvironment: the entries that point at the audio
+    // server (or at none).
+    ProgramUnderTest(const Environment& displayEnvironment, const Environment& clientEnvironment,
         const std::string& directory);
 
     bool running() { return process_.running(); }

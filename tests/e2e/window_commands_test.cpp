@@ -34,7 +34,7 @@ std::string lowercase(std::string text)
 
 } // namespace
 
-TEST_F(EndToEndTest, HelpMenuShowsTheCapabilitiesAndTheAboutBox)
+TEST_P(AudioEndToEndTest, HelpMenuShowsTheCapabilitiesAndTheAboutBox)
 {
     startAudioServer();
     startProgram();
@@ -56,7 +56,7 @@ TEST_F(EndToEndTest, HelpMenuShowsTheCapabilitiesAndTheAboutBox)
     EXPECT_TRUE(program_->running());
 }
 
-TEST_F(EndToEndTest, StartAndStopOpenAndCloseTheRecordingStream)
+TEST_P(AudioEndToEndTest, StartAndStopOpenAndCloseTheRecordingStream)
 {
     startAudioServer();
     play(sineSecond(1000, 8192));
@@ -81,7 +81,7 @@ TEST_F(EndToEndTest, StartAndStopOpenAndCloseTheRecordingStream)
     EXPECT_EQ(waitForStreams(1), 1) << "and Start records again";
 }
 
-TEST_F(EndToEndTest, ClosingTheWindowWhileRecordingEndsTheProgramWithinASecond)
+TEST_P(AudioEndToEndTest, ClosingTheWindowWhileRecordingEndsTheProgramWithinASecond)
 {
     startAudioServer();
     play(sineSecond(1000, 8192));

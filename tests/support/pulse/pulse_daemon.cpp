@@ -61,6 +61,8 @@ void PulseDaemon::start(const PulseDaemonOptions& options)
     std::ofstream script(directory_ + "/default.pa");
     if (options.nullSink) {
         script << "load-module module-null-sink sink_name=nul";
+        if (options.monoSink)
+            script << " channels=1 channel_map=mono rate=44100";
         if (!options.sinkDescription.empty())
             script << " sink_properties=\"device.description='" << options.sinkDescription << "'\"";
         script << "\nset-default-sink nul\n";
@@ -74,6 +76,22 @@ void PulseDaemon::start(const PulseDaemonOptions& options)
     script.close();
     std::ofstream(directory_ + "/client.conf") << "autospawn = no\n";
 
+    spawnDaemon();
+
+    for (const char* name : kClientVariables) {
+        if (const char* old = std::getenv(name))
+            savedEnvironment_.emplace_back(name, old);
+        else
+            unsetAfterwards_.emplace_back(name);
+    }
+    for (const auto& entry : clientEnvironment()) {
+        const auto equals = entry.find('=');
+        setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+    }
+}
+
+void PulseDaemon::spawnDaemon()
+{
     // A clean environment: the daemon finds no session bus, display or user configuration.
     const char* path = std::getenv("PATH");
     std::vector<std::string> environment = {
@@ -89,17 +107,6 @@ void PulseDaemon::start(const PulseDaemonOptions& options)
             "--exit-idle-time=-1", "--disable-shm=yes", "--use-pid-file=no", "--realtime=no",
             "--high-priority=no", "--log-target=stderr", "-F", directory_ + "/default.pa" },
         SpawnOptions(environment, directory_ + "/daemon.log"));
-
-    for (const char* name : kClientVariables) {
-        if (const char* old = std::getenv(name))
-            savedEnvironment_.emplace_back(name, old);
-        else
-            unsetAfterwards_.emplace_back(name);
-    }
-    for (const auto& entry : clientEnvironment()) {
-        const auto equals = entry.find('=');
-        setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
-    }
 }
 
 void PulseDaemon::waitUntilAnswering()
@@ -123,6 +130,13 @@ void PulseDaemon::kill()
         return;
     ::kill(daemon_->pid(), SIGKILL);
     daemon_.reset();
+}
+
+void PulseDaemon::restart()
+{
+    kill();
+    spawnDaemon();
+    waitUntilAnswering();
 }
 
 void PulseDaemon::freeze()

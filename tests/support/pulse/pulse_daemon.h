@@ -24,6 +24,8 @@ struct PulseDaemonOptions {
     // The null sink's description (UTF-8, without quote characters); empty keeps the module's own
     // ("Null Output").
     std::string sinkDescription;
+    // One channel (mono) at 44,100 Hz instead of the module's stereo at the daemon's rate.
+    bool monoSink = false;
     // module-sine-source named "sine", made the default source.
     bool sineSource = true;
     unsigned sineFrequency = 1000; // hertz
@@ -39,6 +41,10 @@ public:
     // Kills the daemon at once (SIGKILL) and reaps it, as if it had crashed: its clients lose
     // the connection, and new connections are refused.
     void kill();
+    // Kills the daemon if it runs and starts it again on the same socket, with the same sink
+    // and source; returns once it answers (throws std::runtime_error as the constructor does).
+    // Clients connected before have lost their connection and must connect anew.
+    void restart();
     bool running() const { return daemon_.has_value(); }
     // Freezes the daemon (SIGSTOP) and lets it go on (SIGCONT): a server that stops answering
     // without going away.
@@ -55,13 +61,15 @@ public:
     // Runs pactl with the arguments against the daemon: its output when it exits with 0,
     // nothing otherwise.
     std::optional<std::string> pactl(const std::vector<std::string>& arguments) const;
+    // What the daemon printed (its log file).
+    std::string log() const;
 
 private:
     void start(const PulseDaemonOptions& options);
+    void spawnDaemon();
     void waitUntilAnswering();
     void stop();
     void removeDirectory();
-    std::string log() const;
 
     std::string directory_;
     std::string server_;

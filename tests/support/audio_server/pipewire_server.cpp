@@ -1,0 +1,255 @@
+#include "support/audio_server/pipewire_server.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The stack needs about a second to come up; the limit only keeps a broken one from hanging
+// the test.
+constexpr auto kStartLimit = 20s;
+constexpr auto kStopLimit = 3s;
+constexpr auto kPoll = 20ms;
+
+// The processes of the sound server, in the order they start; each has a log of the same name.
+const char* const kServerPrograms[] = { "pipewire", "wireplumber", "pipewire-pulse" };
+
+// WirePlumber (0.4) reads these from the configuration directory after the system's own files,
+// so they switch off what would reach the machine's devices.
+constexpr const char* kNoDeviceMonitors = "alsa_monitor.enabled = false\n"
+                                          "v4l2_monitor.enabled = false\n"
+                                          "libcamera_monitor.enabled = false\n";
+constexpr const char* kNoBluetooth = "bluez_monitor.enabled = false\n";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string makeDirectory(const std::string& path)
+{
+    std::filesystem::create_directories(path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
+
+} // namespace
+
+PipeWireServer::PipeWireServer()
+{
+    try {
+        makeDirectories();
+        writeConfiguration();
+        startBus();
+        startServer();
+    } catch (...) {
+        stopAll();
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+        throw;
+    }
+}
+
+PipeWireServer::~PipeWireServer()
+{
+    stopAll();
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+}
+
+void PipeWireServer::makeDirectories()
+{
+    std::string pattern
+        = (std::filesystem::temp_directory_path() / "pipewire-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary directory for the audio server");
+    directory_ = pattern;
+    runtime_ = makeDirectory(directory_ + "/runtime");
+    for (const char* name : { "/home", "/config", "/state", "/data" })
+        makeDirectory(directory_ + name);
+}
+
+void PipeWireServer::writeConfiguration() const
+{
+    const std::string wireplumber = directory_ + "/config/wireplumber";
+    std::filesystem::create_directories(wireplumber + "/main.lua.d");
+    std::filesystem::create_directories(wireplumber + "/bluetooth.lua.d");
+    std::ofstream(wireplumber + "/main.lua.d/90-no-devices.lua") << kNoDeviceMonitors;
+    std::ofstream(wireplumber + "/bluetooth.lua.d/90-no-bluetooth.lua") << kNoBluetooth;
+    std::ofstream(directory_ + "/client.conf") << "autospawn = no\n";
+}
+
+// A clean environment: the daemons find only the private bus and directories, no display, no
+// system bus and no user configuration of the machine.
+Environment PipeWireServer::daemonEnvironment() const
+{
+    const char* path = std::getenv("PATH");
+    return {
+        "HOME=" + directory_ + "/home",
+        "XDG_RUNTIME_DIR=" + runtime_,
+        "PIPEWIRE_RUNTIME_DIR=" + runtime_,
+        "XDG_CONFIG_HOME=" + directory_ + "/config",
+        "XDG_STATE_HOME=" + directory_ + "/state",
+        "XDG_DATA_HOME=" + directory_ + "/data",
+        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtime_ + "/bus",
+        "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + runtime_ + "/no-system-bus",
+        std::string("PATH=") + (path ? path : "/usr/bin:/bin"),
+    };
+}
+
+void PipeWireServer::startBus()
+{
+    bus_ = std::make_unique<ChildProcess>(
+        std::vector<std::string> { "dbus-daemon", "--session", "--nofork", "--nopidfile",
+            "--address=unix:path=" + runtime_ + "/bus" },
+        SpawnOptions(daemonEnvironment(), directory_ + "/dbus-daemon.log"));
+    waitForFile(runtime_ + "/bus", "the session bus");
+}
+
+void PipeWireServer::startServer()
+{
+    // Each needs the one before: WirePlumber and the PulseAudio service end at once when they
+    // find no PipeWire socket. A killed server leaves its socket behind; it is waited for anew.
+    std::error_code ignored;
+    std::filesystem::remove(runtime_ + "/pipewire-0", ignored);
+    for (const char* program : kServerPrograms) {
+        server_.push_back(std::make_unique<ChildProcess>(std::vector<std::string> { program },
+            SpawnOptions(daemonEnvironment(), directory_ + "/" + program + ".log")));
+        if (server_.size() == 1)
+            waitForFile(runtime_ + "/pipewire-0", "the PipeWire socket");
+    }
+    waitUntilAnswering();
+    setUpNullSink();
+}
+
+void PipeWireServer::waitForFile(const std::string& path, const char* what)
+{
+    const auto deadline = Clock::now() + kStartLimit;
+    while (!std::filesystem::exists(path)) {
+        throwIfAnyEnded("at start");
+        if (Clock::now() >= deadline)
+            throw std::runtime_error(std::string(what) + " did not appear:\n" + log());
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
+void PipeWireServer::waitUntilAnswering()
+{
+    const auto deadline = Clock::now() + kStartLimit;
+    while (!pactl({ "info" })) {
+        throwIfAnyEnded("at start");
+        if (Clock::now() >= deadline)
+            throw std::runtime_error("the PulseAudio service does not answer:\n" + log());
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
+// The defaults take effect once WirePlumber has made the session's metadata and follows it, so
+// they are set until they hold: then streams are also linked.
+void PipeWireServer::setUpNullSink()
+{
+    const std::string sink = kNullSinkName;
+    const std::string monitor = sink + ".monitor";
+    if (!pactl({ "load-module", "module-null-sink", "sink_name=" + sink, "channels=1",
+            "channel_map=mono", "rate=44100" }))
+        throw std::runtime_error("cannot load the null sink:\n" + log());
+    const auto deadline = Clock::now() + kStartLimit;
+    while (true) {
+        pactl({ "set-default-sink", sink });
+        pactl({ "set-default-source", monitor });
+        if (pactl({ "get-default-sink" }) == sink + "\n"
+            && pactl({ "get-default-source" }) == monitor + "\n")
+            return;
+        throwIfAnyEnded("while setting up the null sink");
+        if (Clock::now() >= deadline)
+            throw std::runtime_error(
+                "the null sink's monitor does not become the default source:\n" + log());
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
+void PipeWireServer::throwIfAnyEnded(const char* when)
+{
+    if (bus_ && !bus_->running())
+        throw std::runtime_error(std::string("the session bus ended ") + when + ":\n" + log());
+    for (std::size_t i = 0; i < server_.size(); ++i)
+        if (!server_[i]->running())
+            throw std::runtime_error(
+                std::string(kServerPrograms[i]) + " ended " + when + ":\n" + log());
+}
+
+std::vector<std::string> PipeWireServer::clientEnvironment() const
+{
+    return {
+        "PULSE_SERVER=unix:" + runtime_ + "/pulse/native",
+        "PULSE_COOKIE=" + directory_ + "/cookie",
+        "PULSE_CLIENTCONFIG=" + directory_ + "/client.conf",
+    };
+}
+
+std::optional<std::string> PipeWireServer::pactl(const std::vector<std::string>& arguments) const
+{
+    std::vector<std::string> command = { "pactl" };
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const CommandResult result = runCommand(command, environmentWith(clientEnvironment(), {}));
+    if (result.exitCode != 0)
+        return std::nullopt;
+    return result.output;
+}
+
+void PipeWireServer::kill()
+{
+    for (const auto& process : server_)
+        ::kill(process->pid(), SIGKILL);
+    server_.clear();
+}
+
+void PipeWireServer::freeze()
+{
+    for (const auto& process : server_)
+        ::kill(process->pid(), SIGSTOP);
+}
+
+void PipeWireServer::thaw()
+{
+    for (const auto& process : server_)
+        ::kill(process->pid(), SIGCONT);
+}
+
+void PipeWireServer::restart()
+{
+    kill();
+    startServer();
+}
+
+void PipeWireServer::stopAll()
+{
+    thaw(); // a frozen process would act on the SIGTERM only once it runs again
+    while (!server_.empty()) {
+        server_.back()->stop(kStopLimit);
+        server_.pop_back();
+    }
+    if (bus_)
+        bus_->stop(kStopLimit);
+    bus_.reset();
+}
+
+std::string PipeWireServer::log() const
+{
+    std::string text;
+    for (const char* name : { "dbus-daemon", "pipewire", "wireplumber", "pipewire-pulse" })
+        text += std::string("--- ") + name + ":\n" + readFile(directory_ + "/" + name + ".log");
+    return text;
+}

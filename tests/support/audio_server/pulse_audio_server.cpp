@@ -1,0 +1,35 @@
+#include "support/audio_server/pulse_audio_server.h"
+
+#include <stdexcept>
+
+namespace {
+
+PulseDaemonOptions nullSinkOnly()
+{
+    PulseDaemonOptions options;
+    options.nullSink = true;
+    options.monoSink = true;
+    options.sineSource = false;
+    return options;
+}
+
+} // namespace
+
+PulseAudioServer::PulseAudioServer()
+    : daemon_(nullSinkOnly())
+{
+    makeMonitorDefaultSource();
+}
+
+void PulseAudioServer::restart()
+{
+    daemon_.restart();
+    makeMonitorDefaultSource();
+}
+
+void PulseAudioServer::makeMonitorDefaultSource()
+{
+    if (!daemon_.pactl({ "set-default-source", std::string(kNullSinkName) + ".monitor" }))
+        throw std::runtime_error(
+            "the audio server has no monitor source of its null sink:\n" + log());
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The PulseAudio kind of AudioServer: a PulseDaemon with the null sink as its default sink and the
+// sink's monitor as its default source. Contract as AudioServer's.
+
+#include "support/audio_server/audio_server.h"
+#include "support/pulse/pulse_daemon.h"
+
+class PulseAudioServer final : public AudioServer {
+public:
+    PulseAudioServer();
+
+    AudioServerKind kind() const override { return AudioServerKind::PulseAudio; }
+    std::vector<std::string> clientEnvironment() const override
+    {
+        return daemon_.clientEnvironment();
+    }
+    std::optional<std::string> pactl(const std::vector<std::string>& arguments) const override
+    {
+        return daemon_.pactl(arguments);
+    }
+    void kill() override { daemon_.kill(); }
+    void freeze() override { daemon_.freeze(); }
+    void thaw() override { daemon_.thaw(); }
+    void restart() override;
+    bool running() const override { return daemon_.running(); }
+    std::string log() const override { return daemon_.log(); }
+
+private:
+    void makeMonitorDefaultSource();
+
+    PulseDaemon daemon_;
+};
