@@ -1,4 +1,5 @@
 #include "dsp/fft.h"
+#include "dsp/fft_kernels.h"
 
 #include <cmath>
 #include <cstddef>
@@ -6,8 +7,7 @@
 
 namespace {
 
-// Twiddle factors are integers scaled by 2^kTwiddleShift.
-constexpr int32_t kTwiddleShift = 10;
+using fftkernels::kTwiddleShift;
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
@@ -33,7 +33,35 @@ std::unique_ptr<int32_t[]> allocateTable(int32_t entries)
     return std::make_unique_for_overwrite<int32_t[]>(static_cast<std::size_t>(entries));
 }
 
+std::unique_ptr<cpx[]> allocatePoints(int32_t entries)
+{
+    return std::make_unique<cpx[]>(static_cast<std::size_t>(entries));
+}
+
+// The fastest path first.
+constexpr fft::Path kPathsBySpeed[]
+    = { fft::Path::avx512, fft::Path::avx2, fft::Path::sse2, fft::Path::scalar };
+
 } // namespace
+
+bool fft::supports(Path path)
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    switch (path) {
+    case Path::scalar:
+    case Path::sse2:
+        return true;
+    case Path::avx2:
+        return __builtin_cpu_supports("avx2");
+    case Path::avx512:
+        return __builtin_cpu_supports("avx512f");
+    }
+    return false;
+#else
+    return path == Path::scalar;
+#endif
+}
 
 fft::fft(int32_t log2Size)
     : bits(log2Size)
@@ -44,6 +72,9 @@ fft::fft(int32_t log2Size)
     , sintab(allocateTable(n))
     , unity(1 << kTwiddleShift)
     , shift(kTwiddleShift)
+    , twiddleCos(allocatePoints(n))
+    , twiddleSin(allocatePoints(n))
+    , fastest(Path::scalar)
 {
     for (int32_t i = 0; i < n; ++i) {
         int32_t r = 0;
@@ -64,12 +95,63 @@ fft::fft(int32_t log2Size)
         costab[i] = static_cast<int32_t>(std::cos(angle) * unity);
         sintab[i] = static_cast<int32_t>(std::sin(angle) * unity);
     }
+
+    for (int32_t span = 1; span < n; span *= 2) {
+        const int32_t groups = n / (2 * span);
+        for (int32_t j = 0; j < span; ++j) {
+            const int32_t w = groups * j;
+            twiddleCos[span + j] = { costab[w], costab[w] };
+            twiddleSin[span + j] = { -sintab[w], sintab[w] };
+        }
+    }
+
+    for (const Path candidate : kPathsBySpeed) {
+        if (supports(candidate)) {
+            fastest = candidate;
+            break;
+        }
+    }
 }
 
 // The tables are released by their owning pointers.
 fft::~fft() = default;
 
-void fft::transform(const cpx* in, cpx* out) const
+void fft::transform(const cpx* in, cpx* out) const { transform(in, out, fastest); }
+
+void fft::transform(const cpx* in, cpx* out, Path path) const
+{
+#if defined(__x86_64__)
+    const fftkernels::Butterflies butterflies { bits, bitrev.get(), twiddleCos.get(),
+        twiddleSin.get() };
+    switch (path) {
+    case Path::scalar:
+        break;
+    case Path::sse2:
+        if (bits >= fftkernels::kSse2MinBits) {
+            fftkernels::transformSse2(butterflies, in, out);
+            return;
+        }
+        break;
+    case Path::avx2:
+        if (bits >= fftkernels::kAvx2MinBits) {
+            fftkernels::transformAvx2(butterflies, in, out);
+            return;
+        }
+        break;
+    case Path::avx512:
+        if (bits >= fftkernels::kAvx512MinBits) {
+            fftkernels::transformAvx512(butterflies, in, out);
+            return;
+        }
+        break;
+    }
+#else
+    (void)path;
+#endif
+    transformScalar(in, out);
+}
+
+void fft::transformScalar(const cpx* in, cpx* out) const
 {
     for (int32_t i = 0; i < n; ++i) {
         out[i] = in[bitrev[i]];

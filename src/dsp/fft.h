@@ -1,14 +1,10 @@
 #pragma once
 
+#include "dsp/cpx.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
-
-// One point of the transform's input or output: a complex value in plain 32-bit integers.
-struct cpx {
-    int32_t re;
-    int32_t im;
-};
 
 // Fixed-point discrete Fourier transform of 2^bits complex points.
 //
@@ -23,13 +19,25 @@ struct cpx {
 // Floating point is used only by the constructor, to build the tables; the transform uses none and
 // allocates nothing.
 //
-// Ownership: the object owns its three tables (n entries each), allocated by the constructor and
+// The transform has several paths that give the same result to the bit: the scalar one, which is
+// the reference, and vectorised ones for x86-64 (SSE2, which every x86-64 processor has, AVX2 and
+// AVX-512). The constructor picks the fastest one the processor runs; other architectures have
+// only the scalar path. Sizes too small for a vector path (below 2^4, 2^5 and 2^7 points) use the
+// scalar one instead.
+//
+// Ownership: the object owns its tables (n entries each), allocated by the constructor and
 // released by the destructor; it can be neither copied nor moved. After construction it never
 // changes, so transform() may be called from any thread, by several at once, as long as each caller
 // passes its own output array. The program creates one engine of 12 bits (4096 points) on the GUI
 // thread and keeps it until it ends.
 class fft {
 public:
+    enum class Path { scalar, sse2, avx2, avx512 };
+
+    // Whether this processor can run path: scalar always; sse2 on every x86-64; avx2 and avx512
+    // when the processor and the operating system support them.
+    static bool supports(Path path);
+
     // bits: log2 of the number of points, 1 or more (the program passes 12). Not checked.
     // Throws std::bad_alloc if a table cannot be allocated.
     explicit fft(int32_t bits);
@@ -40,7 +48,12 @@ public:
 
     // in: n points, only read. out: n points, completely overwritten, natural order.
     // The two arrays must not overlap.
+    // Takes path().
     void transform(const cpx* in, cpx* out) const;
+    // The same by the given path, which must be one this processor supports.
+    void transform(const cpx* in, cpx* out, Path path) const;
+    // The path transform(in, out) takes: the fastest one supported, chosen at construction.
+    Path path() const { return fastest; }
 
     // Read-only views, for checks of the engine: the number of points n and the three tables.
     int32_t size() const { return n; }
@@ -50,6 +63,7 @@ public:
 
 private:
     std::size_t tableSize() const { return static_cast<std::size_t>(n); }
+    void transformScalar(const cpx* in, cpx* out) const;
 
     int32_t bits; // log2 of the number of points
     int32_t bitsM1; // bits - 1: log2 of the number of butterfly groups in the first stage
@@ -59,4 +73,9 @@ private:
     std::unique_ptr<int32_t[]> sintab; // sin(i * step) * unity, truncated toward zero
     int32_t unity; // 2^shift: the table value that stands for 1.0
     int32_t shift; // right shift applied to every twiddle product
+    // The twiddles per stage for the vector paths: the stage of span s has (cw, cw) and (-sw, sw)
+    // of its column j at entry s + j. Entry 0 is unused.
+    std::unique_ptr<cpx[]> twiddleCos;
+    std::unique_ptr<cpx[]> twiddleSin;
+    Path fastest;
 };
