@@ -213,7 +213,7 @@ TEST_P(FftPath, IgnoresWhatOutHeld)
 
 INSTANTIATE_TEST_SUITE_P(Paths, FftPath,
     testing::Values(fft::Path::scalar, fft::Path::sse2, fft::Path::avx2, fft::Path::avx512),
-    [](const testing::TestParamInfo<fft::Path>& info) { return pathName(info.param); });
+    [](const testing::TestParamInfo<fft::Path>& param) { return pathName(param.param); });
 
 TEST(FftPathChoice, TakesTheFastestSupportedPath)
 {
