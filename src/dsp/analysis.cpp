@@ -1,5 +1,7 @@
 #include "dsp/analysis.h"
 
+#include "dsp/bin_plot.h"
+
 #include <cmath>
 
 namespace {
@@ -53,8 +55,6 @@ float analyseFrame(const fft& engine, const cpx* frame, int32_t vScale, int32_t 
     int32_t peakMin, cpx* spectrum, int32_t* plotVal)
 {
     engine.transform(frame, spectrum);
-    for (int32_t k = 0; k < kBins; ++k) {
-        plotVal[k] = plotValue(binMagnitude(spectrum[k]), vScale);
-    }
+    plotBins(spectrum, kBins, vScale, plotVal);
     return levelDb(peakMax, peakMin);
 }

@@ -1,0 +1,92 @@
+#include "dsp/bin_plot.h"
+
+#include "dsp/analysis.h"
+#include "dsp/bin_plot_kernels.h"
+#include "dsp/log_scale_table.h"
+
+namespace {
+
+int32_t plotOne(float mag, int32_t vScale)
+{
+    return vScale == kLogarithmicScale ? LogScaleTable::instance().value(mag)
+                                       : plotValue(mag, vScale);
+}
+
+#if defined(__x86_64__)
+constexpr int32_t kAvx512Bins = 8;
+
+// The bins the vector kernel handles, and the scale it computes for vScale.
+bool vectorScale(int32_t vScale, plotkernels::Scale& scale)
+{
+    if (vScale == kLogarithmicScale) {
+        scale = plotkernels::Scale::logarithmicTable;
+    } else if (vScale > kLogarithmicThreshold) {
+        return false; // a logarithmic code without a table
+    } else if (vScale == kSquareRootScale) {
+        scale = plotkernels::Scale::squareRoot;
+    } else {
+        scale = plotkernels::Scale::linear;
+    }
+    return true;
+}
+
+// Bins 0 ... count - 1 by the AVX-512 kernel; returns the number done.
+int32_t plotBinsByAvx512(const cpx* spectrum, int32_t count, int32_t vScale, int32_t* plotVal)
+{
+    plotkernels::Scale scale {};
+    if (!vectorScale(vScale, scale)) {
+        return 0;
+    }
+    const uint32_t* table = scale == plotkernels::Scale::logarithmicTable
+        ? LogScaleTable::instance().entries()
+        : nullptr;
+    const int32_t done = count - count % kAvx512Bins;
+    plotkernels::plotBinsAvx512(spectrum, done, scale, vScale, table, plotVal);
+    return done;
+}
+#endif
+
+} // namespace
+
+bool supportsPlotPath(PlotPath path)
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    switch (path) {
+    case PlotPath::scalar:
+        return true;
+    case PlotPath::avx512:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+    }
+    return false;
+#else
+    return path == PlotPath::scalar;
+#endif
+}
+
+PlotPath fastestPlotPath()
+{
+    static const PlotPath fastest
+        = supportsPlotPath(PlotPath::avx512) ? PlotPath::avx512 : PlotPath::scalar;
+    return fastest;
+}
+
+void plotBins(const cpx* spectrum, int32_t count, int32_t vScale, int32_t* plotVal)
+{
+    plotBins(spectrum, count, vScale, plotVal, fastestPlotPath());
+}
+
+void plotBins(const cpx* spectrum, int32_t count, int32_t vScale, int32_t* plotVal, PlotPath path)
+{
+    int32_t done = 0;
+#if defined(__x86_64__)
+    if (path == PlotPath::avx512) {
+        done = plotBinsByAvx512(spectrum, count, vScale, plotVal);
+    }
+#else
+    (void)path;
+#endif
+    for (int32_t k = done; k < count; ++k) {
+        plotVal[k] = plotOne(binMagnitude(spectrum[k]), vScale);
+    }
+}

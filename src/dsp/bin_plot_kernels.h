@@ -1,0 +1,25 @@
+#pragma once
+
+// The vectorised magnitude and scale step behind plotBins. Compiled for its own instruction set
+// (see CMakeLists.txt); call only on a processor that has it.
+
+#include "dsp/cpx.h"
+
+#include <cstdint>
+
+namespace plotkernels {
+
+enum class Scale {
+    linear, // vScale * mag
+    squareRoot, // sqrt(mag) * 128
+    logarithmicTable, // kLogarithmicScale, from LogScaleTable's entries
+};
+
+#if defined(__x86_64__)
+// Needs AVX-512 F and DQ. count: a multiple of 8. logTable: LogScaleTable's entries, for
+// Scale::logarithmicTable only (every point's magnitude lies inside that table).
+void plotBinsAvx512(const cpx* spectrum, int32_t count, Scale scale, int32_t vScale,
+    const uint32_t* logTable, int32_t* plotVal);
+#endif
+
+} // namespace plotkernels
