@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -61,7 +64,19 @@ struct Workspace {
     FramePeaks peaks;
 };
 
-void transform4096(benchmark::State& state)
+// The transform by one path; the path must be one this processor runs.
+void transform4096(benchmark::State& state, fft::Path path)
+{
+    Workspace w;
+    for (auto _ : state) {
+        w.engine.transform(w.frame.data(), w.spectrum.data(), path);
+        benchmark::DoNotOptimize(w.spectrum.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The transform as the program calls it, by the path chosen at construction.
+void transform4096Default(benchmark::State& state)
 {
     Workspace w;
     for (auto _ : state) {
@@ -70,7 +85,6 @@ void transform4096(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(transform4096);
 
 // The same frame through FFTW's single-precision complex transform, with the positive exponent
 // our engine uses.
@@ -94,7 +108,6 @@ void fftwTransform4096(benchmark::State& state)
     fftwf_free(out);
     fftwf_free(in);
 }
-BENCHMARK(fftwTransform4096);
 
 // One block's whole analysis: windowing, extremes, transform, plot values and level.
 void analyseBlock(benchmark::State& state)
@@ -111,16 +124,108 @@ void analyseBlock(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(analyseBlock)
-    ->ArgName("vScale")
-    ->Arg(kLinearScaleX2)
-    ->Arg(kSquareRootScale)
-    ->Arg(kLogarithmicScale);
+const char* pathName(fft::Path path)
+{
+    switch (path) {
+    case fft::Path::scalar:
+        return "scalar";
+    case fft::Path::sse2:
+        return "sse2";
+    case fft::Path::avx2:
+        return "avx2";
+    case fft::Path::avx512:
+        return "avx512";
+    }
+    return "unknown";
+}
+
+constexpr fft::Path kPaths[]
+    = { fft::Path::scalar, fft::Path::sse2, fft::Path::avx2, fft::Path::avx512 };
+
+const std::string kFftw = "fftwTransform4096";
+const std::string kDefaultTransform = "transform4096/default";
+
+std::string transformName(fft::Path path) { return std::string("transform4096/") + pathName(path); }
+
+std::string blockName(int32_t vScale) { return "analyseBlock/vScale:" + std::to_string(vScale); }
+
+// One line of the summary: a benchmark's time as a multiple of FFTW's, beside its target.
+struct Comparison {
+    std::string name;
+    std::string label;
+    std::optional<double> target;
+};
+
+void registerBenchmarks()
+{
+    for (const fft::Path path : kPaths) {
+        if (fft::supports(path)) {
+            RatioReporter::withMinimum(
+                benchmark::RegisterBenchmark(transformName(path).c_str(), transform4096, path));
+        }
+    }
+    RatioReporter::withMinimum(
+        benchmark::RegisterBenchmark(kDefaultTransform.c_str(), transform4096Default));
+    RatioReporter::withMinimum(benchmark::RegisterBenchmark(kFftw.c_str(), fftwTransform4096));
+    RatioReporter::withMinimum(benchmark::RegisterBenchmark("analyseBlock", analyseBlock)
+                                   ->ArgName("vScale")
+                                   ->Arg(kLinearScaleX2)
+                                   ->Arg(kLinearScaleX32)
+                                   ->Arg(kSquareRootScale)
+                                   ->Arg(kLogarithmicScale));
+}
+
+void printSummary(const RatioReporter& reporter)
+{
+    constexpr double kTransformTarget = 2.0;
+    constexpr double kLogarithmicTarget = 4.0;
+    constexpr double kOtherScalesTarget = 3.0;
+    const fft engine(kFftBits);
+    std::vector<Comparison> lines;
+    for (const fft::Path path : kPaths) {
+        lines.push_back({ transformName(path),
+            "transform, " + std::string(pathName(path)) + " path", std::nullopt });
+    }
+    lines.push_back({ kDefaultTransform,
+        "transform as dispatched (" + std::string(pathName(engine.path())) + ")",
+        kTransformTarget });
+    lines.push_back(
+        { blockName(kLogarithmicScale), "assemble + analyse, logarithmic", kLogarithmicTarget });
+    lines.push_back(
+        { blockName(kLinearScaleX2), "assemble + analyse, linear x2", kOtherScalesTarget });
+    lines.push_back(
+        { blockName(kLinearScaleX32), "assemble + analyse, linear x32", kOtherScalesTarget });
+    lines.push_back(
+        { blockName(kSquareRootScale), "assemble + analyse, square root", kOtherScalesTarget });
+
+    const auto fftw = reporter.secondsPerIteration(kFftw);
+    if (!fftw) {
+        return;
+    }
+    std::printf("\nTimes as multiples of FFTW's single-precision 4096-point complex transform\n"
+                "(FFTW_MEASURE), from each benchmark's minimum over repetitions if asked for;\n"
+                "targets are judged on CPU time, which other work on the machine disturbs less.\n"
+                "%-44s %8s %8s %8s\n",
+        "", "CPU", "real", "target");
+    for (const Comparison& line : lines) {
+        const auto ours = reporter.secondsPerIteration(line.name);
+        if (!ours) {
+            continue;
+        }
+        const double cpuRatio = ours->cpu / fftw->cpu;
+        std::printf("%-44s %8.2f %8.2f", line.label.c_str(), cpuRatio, ours->real / fftw->real);
+        if (line.target) {
+            std::printf(" %8.2f  %s", *line.target, cpuRatio <= *line.target ? "met" : "NOT MET");
+        }
+        std::printf("\n");
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -130,11 +235,6 @@ int main(int argc, char** argv)
         isatty(fileno(stdout)) != 0 ? RatioReporter::OO_ColorTabular : RatioReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-
-    const auto ours = reporter.secondsPerIteration("transform4096");
-    const auto fftw = reporter.secondsPerIteration("fftwTransform4096");
-    if (ours && fftw) {
-        std::printf("transform4096 / fftwTransform4096 time ratio: %.2f\n", *ours / *fftw);
-    }
+    printSummary(reporter);
     return 0;
 }

@@ -1,37 +1,59 @@
 #include "ratio_reporter.h"
 
+#include <algorithm>
+
+namespace {
+
+// The aggregates to prefer, best first.
+constexpr const char* kPreferredAggregates[] = { "min", "median", "mean" };
+
+} // namespace
+
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     for (const Run& run : runs) {
-        if (run.iterations <= 0) {
+        if (run.iterations <= 0 || run.error_occurred) {
             continue;
         }
         // What the console shows, in the run's own time unit, brought back to seconds.
-        const double seconds
-            = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const double multiplier = benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const Seconds seconds { run.GetAdjustedRealTime() / multiplier,
+            run.GetAdjustedCPUTime() / multiplier };
         Times& t = times[run.run_name.str()];
         if (run.run_type == Run::RT_Iteration) {
-            t.runSeconds += seconds;
+            t.runSum.real += seconds.real;
+            t.runSum.cpu += seconds.cpu;
             ++t.runs;
-        } else if (run.aggregate_name == "mean") {
-            t.meanSeconds = seconds;
+        } else {
+            t.aggregates[run.aggregate_name] = seconds;
         }
     }
     ConsoleReporter::ReportRuns(runs);
 }
 
-std::optional<double> RatioReporter::secondsPerIteration(const std::string& name) const
+std::optional<RatioReporter::Seconds> RatioReporter::secondsPerIteration(
+    const std::string& name) const
 {
     const auto found = times.find(name);
     if (found == times.end()) {
         return std::nullopt;
     }
     const Times& t = found->second;
-    if (t.meanSeconds) {
-        return t.meanSeconds;
+    for (const char* aggregate : kPreferredAggregates) {
+        const auto a = t.aggregates.find(aggregate);
+        if (a != t.aggregates.end()) {
+            return a->second;
+        }
     }
     if (t.runs == 0) {
         return std::nullopt;
     }
-    return t.runSeconds / t.runs;
+    return Seconds { t.runSum.real / t.runs, t.runSum.cpu / t.runs };
+}
+
+benchmark::internal::Benchmark* RatioReporter::withMinimum(
+    benchmark::internal::Benchmark* benchmark)
+{
+    return benchmark->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }

@@ -1,38 +1,52 @@
 #include "dsp/analysis.h"
+#include "dsp/frame_kernels.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 
-// A sample times a window entry is at most 32768 * 65534 in magnitude, within 32 bits; shifting
-// by 19 brings the frame to -4096 ... 4095, small enough that the transform's sums never wrap.
-constexpr int32_t kWindowShift = 19;
-
 constexpr int32_t kSampleMax = std::numeric_limits<int16_t>::max();
 constexpr int32_t kSampleMin = std::numeric_limits<int16_t>::min();
 
-void windowBlock(const int16_t* samples, const int32_t* weights, cpx* points, FramePeaks& peaks)
+using WindowLoop = void (*)(const int16_t*, const int32_t*, int32_t, cpx*, int32_t&, int32_t&);
+
+// The fastest form this processor runs, chosen once.
+WindowLoop windowLoop()
 {
-    for (int32_t i = 0; i < kBlockSamples; ++i) {
-        const int32_t sample = samples[i];
-        points[i] = { (sample * weights[i]) >> kWindowShift, 0 };
-        if (sample > peaks.peakMax) {
-            peaks.peakMax = sample;
-        }
-        if (sample < peaks.peakMin) {
-            peaks.peakMin = sample;
-        }
-    }
+#if defined(__x86_64__)
+    static const WindowLoop fastest = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? framekernels::windowBlockAvx2
+                                              : framekernels::windowBlock;
+    }();
+    return fastest;
+#else
+    return framekernels::windowBlock;
+#endif
 }
 
 } // namespace
+
+void framekernels::windowBlock(const int16_t* samples, const int32_t* weights, int32_t count,
+    cpx* points, int32_t& peakMax, int32_t& peakMin)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t sample = samples[i];
+        points[i] = { (sample * weights[i]) >> kWindowShift, 0 };
+        peakMax = std::max(peakMax, sample);
+        peakMin = std::min(peakMin, sample);
+    }
+}
 
 FramePeaks assembleFrame(
     const int16_t* older, const int16_t* newer, const int32_t* hanning, cpx* frame)
 {
     FramePeaks peaks { kSampleMin, kSampleMax, false };
-    windowBlock(older, hanning, frame, peaks);
-    windowBlock(newer, hanning + kBlockSamples, frame + kBlockSamples, peaks);
+    const WindowLoop window = windowLoop();
+    window(older, hanning, kBlockSamples, frame, peaks.peakMax, peaks.peakMin);
+    window(newer, hanning + kBlockSamples, kBlockSamples, frame + kBlockSamples, peaks.peakMax,
+        peaks.peakMin);
     peaks.clipping = peaks.peakMax == kSampleMax || peaks.peakMin == kSampleMin;
     return peaks;
 }
