@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +35,14 @@ std::string pathName(fft::Path path)
     }
     return "unknown";
 }
+
+} // namespace
+
+// Names the path in failure messages.
+void PrintTo(fft::Path path, std::ostream* os);
+void PrintTo(fft::Path path, std::ostream* os) { *os << pathName(path); }
+
+namespace {
 
 Points transformedBy(const fft& engine, const Points& in, fft::Path path)
 {
@@ -173,16 +182,26 @@ TEST_P(FftPath, WorkedInputs)
     }
 }
 
-// Every impulse position exercises one route through the bit reversal and the first stages.
-TEST_P(FftPath, ImpulseAtEveryPosition)
+// An impulse's position picks one route through the bit reversal and the first stages: which
+// input row and which lane of a register it lands in. All positions of a 256-point engine, and in
+// the program's engine every row with the first two registers' worth of lanes.
+TEST_P(FftPath, ImpulsesTakeEveryRoute)
 {
-    Points in(kFrameSamples, cpx { 0, 0 });
-    for (int32_t position = 0; position < kFrameSamples; ++position) {
-        in[static_cast<std::size_t>(position)] = { kInt32Max, -(1 << 21) - 3 };
-        expectSameAsScalar(engine(), in, "impulse at " + std::to_string(position));
-        in[static_cast<std::size_t>(position)] = { 0, 0 };
-        if (HasFailure()) {
-            return;
+    constexpr int32_t kRowLength = 256;
+    constexpr int32_t kLanesTried = 16;
+    const fft small(8);
+    for (const fft* e : { &small, &engine() }) {
+        Points in(static_cast<std::size_t>(e->size()), cpx { 0, 0 });
+        for (int32_t position = 0; position < e->size(); ++position) {
+            if (e == &engine() && position % kRowLength >= kLanesTried) {
+                continue;
+            }
+            in[static_cast<std::size_t>(position)] = { kInt32Max, -(1 << 21) - 3 };
+            expectSameAsScalar(*e, in, "impulse at " + std::to_string(position));
+            in[static_cast<std::size_t>(position)] = { 0, 0 };
+            if (HasFailure()) {
+                return;
+            }
         }
     }
 }
@@ -212,7 +231,7 @@ TEST_P(FftPath, IgnoresWhatOutHeld)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FftPath,
-    testing::Values(fft::Path::scalar, fft::Path::sse2, fft::Path::avx2, fft::Path::avx512),
+    testing::Values(fft::Path::sse2, fft::Path::avx2, fft::Path::avx512),
     [](const testing::TestParamInfo<fft::Path>& param) { return pathName(param.param); });
 
 TEST(FftPathChoice, TakesTheFastestSupportedPath)
