@@ -22,7 +22,7 @@
 // The transform has several paths that give the same result to the bit: the scalar one, which is
 // the reference, and vectorised ones for x86-64 (SSE2, which every x86-64 processor has, AVX2 and
 // AVX-512). The constructor picks the fastest one the processor runs; other architectures have
-// only the scalar path. Sizes too small for a vector path (below 2^4, 2^5 and 2^7 points) use the
+// only the scalar path. Sizes too small for a vector path (below 2^4, 2^5 and 2^6 points) use the
 // scalar one instead.
 //
 // Ownership: the object owns its tables (n entries each), allocated by the constructor and

@@ -48,6 +48,7 @@ namespace {
         // second four points of each lane's block.
         static void storeBlocks(const Reg* d, cpx* out, const int32_t* starts)
         {
+#pragma GCC unroll 8
             for (int32_t half = 0; half < 2; ++half) {
                 const Reg* q = d + 4 * half;
                 const Reg t0 = _mm256_unpacklo_epi64(q[0], q[1]);

@@ -19,7 +19,7 @@ namespace {
     struct Avx512 {
         using Reg = __m512i;
         static constexpr int32_t width = 8;
-        static constexpr int32_t firstStages = 4;
+        static constexpr int32_t firstStages = 3;
 
         static Reg load(const cpx* p) { return _mm512_loadu_si512(p); }
         static void store(cpx* p, Reg r) { _mm512_storeu_si512(p, r); }
@@ -46,16 +46,14 @@ namespace {
             return _mm512_srai_epi32(sum, kTwiddleShift);
         }
 
-        // Two 8 x 8 transposes of 64-bit points: d[0 ... 7] and d[8 ... 15] become the first and
-        // second eight points of each lane's block.
+        // An 8 x 8 transpose of 64-bit points: row i holds lane i's block.
         static void storeBlocks(const Reg* d, cpx* out, const int32_t* starts)
         {
-            for (int32_t half = 0; half < 2; ++half) {
-                Reg rows[8];
-                transpose(d + 8 * half, rows);
-                for (int32_t i = 0; i < 8; ++i) {
-                    store(out + starts[i] + 8 * half, rows[i]);
-                }
+            Reg rows[8];
+            transpose(d, rows);
+#pragma GCC unroll 8
+            for (int32_t i = 0; i < 8; ++i) {
+                store(out + starts[i], rows[i]);
             }
         }
 
@@ -63,6 +61,7 @@ namespace {
         {
             // Pairs of rows, interleaved point by point within 128-bit quarters.
             Reg t[8];
+#pragma GCC unroll 8
             for (int32_t i = 0; i < 8; i += 2) {
                 t[i] = _mm512_unpacklo_epi64(d[i], d[i + 1]);
                 t[i + 1] = _mm512_unpackhi_epi64(d[i], d[i + 1]);
@@ -71,6 +70,7 @@ namespace {
             const Reg evenQuarters = _mm512_set_epi64(13, 12, 5, 4, 9, 8, 1, 0);
             const Reg oddQuarters = _mm512_set_epi64(15, 14, 7, 6, 11, 10, 3, 2);
             Reg u[8];
+#pragma GCC unroll 8
             for (int32_t q = 0; q < 8; q += 4) {
                 u[q] = _mm512_permutex2var_epi64(t[q], evenQuarters, t[q + 2]);
                 u[q + 1] = _mm512_permutex2var_epi64(t[q + 1], evenQuarters, t[q + 3]);
@@ -78,6 +78,7 @@ namespace {
                 u[q + 3] = _mm512_permutex2var_epi64(t[q + 1], oddQuarters, t[q + 3]);
             }
             // Lower halves of the two quads give points 0 ... 3, upper halves points 4 ... 7.
+#pragma GCC unroll 8
             for (int32_t i = 0; i < 4; ++i) {
                 rows[i] = _mm512_shuffle_i64x2(u[i], u[i + 4], 0x44);
                 rows[i + 4] = _mm512_shuffle_i64x2(u[i], u[i + 4], 0xEE);

@@ -33,7 +33,7 @@ struct Butterflies {
 // Smallest sizes (log2) each kernel handles; below them fft uses the scalar transform.
 inline constexpr int32_t kSse2MinBits = 4;
 inline constexpr int32_t kAvx2MinBits = 5;
-inline constexpr int32_t kAvx512MinBits = 7;
+inline constexpr int32_t kAvx512MinBits = 6;
 
 // in: 2^bits points, only read; out: 2^bits points, completely overwritten; no overlap.
 void transformSse2(const Butterflies& b, const cpx* in, cpx* out);

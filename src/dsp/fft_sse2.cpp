@@ -53,6 +53,7 @@ namespace {
         // 1's the high ones.
         static void storeBlocks(const Reg* d, cpx* out, const int32_t* starts)
         {
+#pragma GCC unroll 8
             for (int32_t p = 0; p < 8; p += 2) {
                 store(out + starts[0] + p, _mm_unpacklo_epi64(d[p], d[p + 1]));
                 store(out + starts[1] + p, _mm_unpackhi_epi64(d[p], d[p + 1]));
