@@ -61,6 +61,9 @@ private:
         upper = V::add(upper, t);
     }
 
+    // Column 0 of every stage has w = 0, whose table entries are exactly 1024 and 0 (cos 0 and
+    // sin 0): unityProduct, without multiplications.
+    //
     // The bit-reversed copy and the stages whose span is below kBlock, on width blocks of kBlock
     // consecutive output points at once. Point p of the block starting at output point
     // bitrev[r] (r < n / kBlock) is input point reversed(p) * n / kBlock + r, so for each p the
