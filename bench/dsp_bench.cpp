@@ -1,4 +1,5 @@
 #include "dsp/analysis.h"
+#include "dsp/bin_plot.h"
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -124,6 +126,20 @@ void analyseBlock(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
+
+// The magnitude and scale step alone, by one path, on the spectrum of the test frame.
+void plotBinsByPath(benchmark::State& state, PlotPath path)
+{
+    Workspace w;
+    w.engine.transform(w.frame.data(), w.spectrum.data());
+    const auto vScale = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        plotBins(w.spectrum.data(), kBins, vScale, w.plotVal.data(), path);
+        benchmark::DoNotOptimize(w.plotVal.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 const char* pathName(fft::Path path)
 {
     switch (path) {
@@ -167,6 +183,16 @@ void registerBenchmarks()
     RatioReporter::withMinimum(
         benchmark::RegisterBenchmark(kDefaultTransform.c_str(), transform4096Default));
     RatioReporter::withMinimum(benchmark::RegisterBenchmark(kFftw.c_str(), fftwTransform4096));
+    for (const auto& [path, name] : { std::pair { PlotPath::scalar, "plotBins/scalar" },
+             std::pair { PlotPath::avx2, "plotBins/avx2" },
+             std::pair { PlotPath::avx512, "plotBins/avx512" } }) {
+        if (supportsPlotPath(path)) {
+            RatioReporter::withMinimum(benchmark::RegisterBenchmark(name, plotBinsByPath, path)
+                                           ->ArgName("vScale")
+                                           ->Arg(kLinearScaleX2)
+                                           ->Arg(kLogarithmicScale));
+        }
+    }
     RatioReporter::withMinimum(benchmark::RegisterBenchmark("analyseBlock", analyseBlock)
                                    ->ArgName("vScale")
                                    ->Arg(kLinearScaleX2)

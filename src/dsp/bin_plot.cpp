@@ -13,7 +13,11 @@ int32_t plotOne(float mag, int32_t vScale)
 }
 
 #if defined(__x86_64__)
+constexpr int32_t kAvx2Bins = 4;
 constexpr int32_t kAvx512Bins = 8;
+
+using PlotKernel
+    = void (*)(const cpx*, int32_t, plotkernels::Scale, int32_t, const uint32_t*, int32_t*);
 
 // The bins the vector kernel handles, and the scale it computes for vScale.
 bool vectorScale(int32_t vScale, plotkernels::Scale& scale)
@@ -30,8 +34,10 @@ bool vectorScale(int32_t vScale, plotkernels::Scale& scale)
     return true;
 }
 
-// Bins 0 ... count - 1 by the AVX-512 kernel; returns the number done.
-int32_t plotBinsByAvx512(const cpx* spectrum, int32_t count, int32_t vScale, int32_t* plotVal)
+// The first bins of 0 ... count - 1 by kernel, whole registers of width bins; returns the number
+// done.
+int32_t plotBinsBy(PlotKernel kernel, int32_t width, const cpx* spectrum, int32_t count,
+    int32_t vScale, int32_t* plotVal)
 {
     plotkernels::Scale scale {};
     if (!vectorScale(vScale, scale)) {
@@ -40,8 +46,8 @@ int32_t plotBinsByAvx512(const cpx* spectrum, int32_t count, int32_t vScale, int
     const uint32_t* table = scale == plotkernels::Scale::logarithmicTable
         ? LogScaleTable::instance().entries()
         : nullptr;
-    const int32_t done = count - count % kAvx512Bins;
-    plotkernels::plotBinsAvx512(spectrum, done, scale, vScale, table, plotVal);
+    const int32_t done = count - count % width;
+    kernel(spectrum, done, scale, vScale, table, plotVal);
     return done;
 }
 #endif
@@ -55,6 +61,8 @@ bool supportsPlotPath(PlotPath path)
     switch (path) {
     case PlotPath::scalar:
         return true;
+    case PlotPath::avx2:
+        return __builtin_cpu_supports("avx2");
     case PlotPath::avx512:
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
     }
@@ -66,8 +74,14 @@ bool supportsPlotPath(PlotPath path)
 
 PlotPath fastestPlotPath()
 {
-    static const PlotPath fastest
-        = supportsPlotPath(PlotPath::avx512) ? PlotPath::avx512 : PlotPath::scalar;
+    static const PlotPath fastest = [] {
+        for (const PlotPath path : { PlotPath::avx512, PlotPath::avx2 }) {
+            if (supportsPlotPath(path)) {
+                return path;
+            }
+        }
+        return PlotPath::scalar;
+    }();
     return fastest;
 }
 
@@ -80,8 +94,16 @@ void plotBins(const cpx* spectrum, int32_t count, int32_t vScale, int32_t* plotV
 {
     int32_t done = 0;
 #if defined(__x86_64__)
-    if (path == PlotPath::avx512) {
-        done = plotBinsByAvx512(spectrum, count, vScale, plotVal);
+    switch (path) {
+    case PlotPath::scalar:
+        break;
+    case PlotPath::avx2:
+        done = plotBinsBy(plotkernels::plotBinsAvx2, kAvx2Bins, spectrum, count, vScale, plotVal);
+        break;
+    case PlotPath::avx512:
+        done = plotBinsBy(
+            plotkernels::plotBinsAvx512, kAvx512Bins, spectrum, count, vScale, plotVal);
+        break;
     }
 #else
     (void)path;

@@ -8,16 +8,16 @@
 // k = 0 ... count - 1, equal to the bit (see analysis.h for both functions).
 //
 // Paths: scalar, per bin, with the logarithmic scale of kLogarithmicScale read from its table
-// (log_scale_table.h) instead of a log10 per bin; and avx512 (x86-64 with AVX-512 F and DQ),
-// eight bins at a time for the magnitudes and the linear, square-root and tabled logarithmic
-// scales, per bin for any other logarithmic code. The magnitude's squares, the conversion of their
-// exact sum to double, the square root and the roundings to float and to integer are the same
-// correctly rounded operations in both.
+// (log_scale_table.h) instead of a log10 per bin; avx2 and avx512 (x86-64 with AVX2, or with
+// AVX-512 F and DQ), four or eight bins at a time for the magnitudes and the linear, square-root
+// and tabled logarithmic scales, per bin for any other logarithmic code. The magnitude's squares,
+// the conversion of their exact sum to double, the square root and the roundings to float and to
+// integer are the same correctly rounded operations in both.
 //
 // spectrum: count points, only read; plotVal: count entries, completely overwritten. No state,
 // no allocation after the logarithmic table's first use; safe on any thread with its own buffers.
 
-enum class PlotPath { scalar, avx512 };
+enum class PlotPath { scalar, avx2, avx512 };
 
 // Whether this processor can run path: scalar always.
 bool supportsPlotPath(PlotPath path);

@@ -16,6 +16,9 @@ enum class Scale {
 };
 
 #if defined(__x86_64__)
+// Needs AVX2. count: a multiple of 4; logTable as below.
+void plotBinsAvx2(const cpx* spectrum, int32_t count, Scale scale, int32_t vScale,
+    const uint32_t* logTable, int32_t* plotVal);
 // Needs AVX-512 F and DQ. count: a multiple of 8. logTable: LogScaleTable's entries, for
 // Scale::logarithmicTable only (every point's magnitude lies inside that table).
 void plotBinsAvx512(const cpx* spectrum, int32_t count, Scale scale, int32_t vScale,

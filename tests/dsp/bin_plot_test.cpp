@@ -24,7 +24,18 @@ constexpr int32_t kScales[] = { kLinearScaleX1, kLinearScaleX2, kLinearScaleX4, 
     kLinearScaleX16, kLinearScaleX32, kSquareRootScale, kLogarithmicScale, 0, -1, -3, 7,
     kLogarithmicThreshold, kLogarithmicThreshold + 1, 100, 200 };
 
-std::string pathName(PlotPath path) { return path == PlotPath::scalar ? "scalar" : "avx512"; }
+std::string pathName(PlotPath path)
+{
+    switch (path) {
+    case PlotPath::scalar:
+        return "scalar";
+    case PlotPath::avx2:
+        return "avx2";
+    case PlotPath::avx512:
+        return "avx512";
+    }
+    return "unknown";
+}
 
 Points randomPoints(int32_t count, int32_t low, int32_t high, uint32_t seed)
 {
@@ -124,7 +135,8 @@ TEST_P(PlotBinsPath, CountsOfAnyLength)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, PlotBinsPath, testing::Values(PlotPath::scalar, PlotPath::avx512),
+INSTANTIATE_TEST_SUITE_P(Paths, PlotBinsPath,
+    testing::Values(PlotPath::scalar, PlotPath::avx2, PlotPath::avx512),
     [](const testing::TestParamInfo<PlotPath>& param) { return pathName(param.param); });
 
 } // namespace
