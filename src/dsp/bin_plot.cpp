@@ -57,7 +57,6 @@ int32_t plotBinsBy(PlotKernel kernel, int32_t width, const cpx* spectrum, int32_
 bool supportsPlotPath(PlotPath path)
 {
 #if defined(__x86_64__)
-    __builtin_cpu_init();
     switch (path) {
     case PlotPath::scalar:
         return true;

@@ -47,7 +47,6 @@ constexpr fft::Path kPathsBySpeed[]
 bool fft::supports(Path path)
 {
 #if defined(__x86_64__)
-    __builtin_cpu_init();
     switch (path) {
     case Path::scalar:
     case Path::sse2:

@@ -15,11 +15,8 @@ using WindowLoop = void (*)(const int16_t*, const int32_t*, int32_t, cpx*, int32
 WindowLoop windowLoop()
 {
 #if defined(__x86_64__)
-    static const WindowLoop fastest = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") ? framekernels::windowBlockAvx2
-                                              : framekernels::windowBlock;
-    }();
+    static const WindowLoop fastest = __builtin_cpu_supports("avx2") ? framekernels::windowBlockAvx2
+                                                                     : framekernels::windowBlock;
     return fastest;
 #else
     return framekernels::windowBlock;

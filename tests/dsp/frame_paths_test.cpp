@@ -67,7 +67,6 @@ class WindowAvx2 : public testing::Test {
 protected:
     void SetUp() override
     {
-        __builtin_cpu_init();
         if (!__builtin_cpu_supports("avx2")) {
             GTEST_SKIP() << "this processor has no AVX2";
         }
