@@ -3,6 +3,7 @@
 #include "dsp/analysis.h"
 
 #include <bit>
+#include <cmath>
 #include <stdexcept>
 
 // Why the table is exact. plotValue(mag, 132) is non-decreasing over floats of 0 or above: the
@@ -22,6 +23,25 @@ float fromBits(uint32_t bits) { return std::bit_cast<float>(bits); }
 
 int32_t reference(uint32_t bits) { return plotValue(fromBits(bits), kLogarithmicScale); }
 
+// The first pattern whose plot value is value or more, for a value some pattern below kEndBits
+// reaches: from the scale's formula run backwards, a pattern or two off at most, then corrected
+// with plotValue itself.
+uint32_t firstPatternReaching(int32_t value)
+{
+    constexpr double kDbPerDecade = 20.0;
+    const double db = (value - kFullScalePlot) * static_cast<double>(kLogarithmicScale)
+        / static_cast<double>(kFullScalePlot);
+    uint32_t bits = std::bit_cast<uint32_t>(
+        static_cast<float>(kFullScalePlot * std::pow(10.0, db / kDbPerDecade)));
+    while (reference(bits) < value) {
+        ++bits;
+    }
+    while (reference(bits - 1) >= value) {
+        --bits;
+    }
+    return bits;
+}
+
 } // namespace
 
 const LogScaleTable& LogScaleTable::instance()
@@ -30,33 +50,32 @@ const LogScaleTable& LogScaleTable::instance()
     return table;
 }
 
+// Walks the buckets in order beside the steps of the plot value, each found once.
 LogScaleTable::LogScaleTable()
     : table(std::make_unique<uint32_t[]>(static_cast<std::size_t>(kBuckets)))
 {
     const uint32_t bucketSize = 1u << kBucketBits;
+    const int32_t highest = reference(kEndBits - 1);
+    int32_t value = reference(kLowestBits); // the value at the current bucket's first pattern
+    const auto nextStep
+        = [&] { return value < highest ? firstPatternReaching(value + 1) : kEndBits; };
+    uint32_t step = nextStep(); // the first pattern whose value exceeds value
     for (int32_t b = 0; b < kBuckets; ++b) {
         const uint32_t first = kLowestBits + static_cast<uint32_t>(b) * bucketSize;
-        const uint32_t last = first + bucketSize - 1;
-        const int32_t start = reference(first);
-        const int32_t end = reference(last);
+        while (step <= first) {
+            ++value;
+            step = nextStep();
+        }
         uint32_t position = kNoStep;
-        if (end != start) {
-            // A bucket spans at most 0.53 plot units, so the value steps once.
-            if (end != start + 1) {
+        const int32_t start = value;
+        if (step < first + bucketSize) {
+            position = step - first;
+            ++value;
+            step = nextStep();
+            // A bucket spans at most 0.53 plot units.
+            if (step < first + bucketSize) {
                 throw std::logic_error("logarithmic scale steps twice within a bucket");
             }
-            // The first pattern whose value exceeds the start value.
-            uint32_t low = first + 1;
-            uint32_t high = last;
-            while (low < high) {
-                const uint32_t middle = low + (high - low) / 2;
-                if (reference(middle) > start) {
-                    high = middle;
-                } else {
-                    low = middle + 1;
-                }
-            }
-            position = low - first;
         }
         table[static_cast<std::size_t>(b)]
             = (static_cast<uint32_t>(start) << kStartShift) | position;
