@@ -14,3 +14,6 @@ for preset in default asan; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+
+# Fuzzing: each libFuzzer target runs about a minute from its seed corpus; any finding fails.
+bash fuzz/run.sh
