@@ -23,21 +23,20 @@ long soakBlocks()
     return SOAK_BLOCKS;
 }
 
-// Blocks before the resident memory is first read: enough for every size, scale and kind of
-// block to have come by more than once, so that every buffer the run needs exists by then.
-constexpr long kWarmUpBlocks = 10'000;
+// The run is cut into steps of equal length; the window size changes every kSizeSteps steps, the
+// vertical scale every kVerticalSteps and the horizontal one every kHorizontalSteps. Resident
+// memory is read after a warm-up of kWarmUpSteps, by when every size, scale and kind of block has
+// come by at least twice, and after the last step. Both readings find the window and its input in
+// the same state: the same size, scales and next kind of block.
+constexpr long kSteps = 800;
+constexpr long kWarmUpSteps = 80;
+constexpr long kSizeSteps = 4;
+constexpr long kVerticalSteps = 5;
+constexpr long kHorizontalSteps = 8;
 
-// How far resident memory may grow after the warm-up. A leak of 32 bytes per block grows it by
-// 2.9 MB over the 90,000 blocks that follow the warm-up.
+// How far resident memory may grow after the warm-up. Of 100,000 blocks 90,000 follow it, so a
+// leak of 32 bytes per block would grow it by 2.9 MB.
 constexpr long kResidentGrowthBoundBytes = 2 * 1024 * 1024;
-
-// The scales and the window size change every so many blocks. Each period divides the warm-up, and
-// the six kinds of block come round to the same one at 10,000 and at 100,000 blocks, so that the
-// window and its input are in the same state when resident memory is read after the warm-up and
-// after the last block.
-constexpr long kSizePeriod = 500;
-constexpr long kVerticalPeriod = 625;
-constexpr long kHorizontalPeriod = 1000;
 
 struct ClientSize {
     int width;
@@ -47,8 +46,6 @@ struct ClientSize {
 // From a small but usable plot to one wider than the 2048 values of the trace.
 constexpr ClientSize kSizes[] = { { 761, 514 }, { 400, 300 }, { 1200, 800 }, { 200, 150 },
     { 1024, 700 }, { 2200, 1000 }, { 300, 500 }, { 900, 400 }, { 640, 480 }, { 1400, 600 } };
-constexpr long kSizeCycle = kSizePeriod * std::size(kSizes);
-static_assert(kWarmUpBlocks % kSizeCycle == 0);
 
 long residentBytes()
 {
@@ -60,20 +57,20 @@ long residentBytes()
 
 class Soak : public Form1Test {
 protected:
-    // Changes the scales and the window size as the schedule has it before the block.
-    void followSchedule(long block)
+    // Changes the scales and the window size as the schedule has it at the start of a step.
+    void followSchedule(long step)
     {
         TMenuItem* const verticalItems[] = { form->x1linear1, form->x2linear1, form->x4linear1,
             form->x8linear1, form->x16linear1, form->x32linear1, form->squarerootcompressed1,
             form->N132dBlogarithmic1 };
         TMenuItem* const horizontalItems[]
             = { form->HNormal1, form->HCompressedx21, form->HCompressedx31 };
-        if (block % kVerticalPeriod == 0)
-            verticalItems[block / kVerticalPeriod % std::size(verticalItems)]->Click();
-        if (block % kHorizontalPeriod == 0)
-            horizontalItems[block / kHorizontalPeriod % std::size(horizontalItems)]->Click();
-        if (block % kSizePeriod == 0) {
-            const ClientSize& size = kSizes[block / kSizePeriod % std::size(kSizes)];
+        if (step % kVerticalSteps == 0)
+            verticalItems[step / kVerticalSteps % std::size(verticalItems)]->Click();
+        if (step % kHorizontalSteps == 0)
+            horizontalItems[step / kHorizontalSteps % std::size(horizontalItems)]->Click();
+        if (step % kSizeSteps == 0) {
+            const ClientSize& size = kSizes[step / kSizeSteps % std::size(kSizes)];
             form->ClientWidth = size.width;
             form->ClientHeight = size.height;
         }
@@ -84,7 +81,9 @@ protected:
 TEST_F(Soak, EveryBlockIsDrawnAndNothingPilesUp)
 {
     const long blocks = soakBlocks();
-    ASSERT_GE(blocks, 2 * kWarmUpBlocks);
+    ASSERT_TRUE(blocks > 0 && blocks % kSteps == 0) << "a whole number of steps";
+    const long blocksPerStep = blocks / kSteps;
+    const long warmUpBlocks = kWarmUpSteps * blocksPerStep;
     const auto kinds = soak::varietyOfBlocks();
     start();
     ASSERT_EQ(recording(), 1);
@@ -95,9 +94,10 @@ TEST_F(Soak, EveryBlockIsDrawnAndNothingPilesUp)
     long residentAfterWarmUp = 0;
     const auto began = std::chrono::steady_clock::now();
     for (long block = 0; block < blocks; ++block) {
-        if (block == kWarmUpBlocks)
+        if (block == warmUpBlocks)
             residentAfterWarmUp = residentBytes();
-        followSchedule(block);
+        if (block % blocksPerStep == 0)
+            followSchedule(block / blocksPerStep);
         const auto& samples = kinds[block % kinds.size()];
         const std::int32_t expectedIndex = (bufIndex() + 1) % kWaveBuffers;
         soak::markDrawnPixels(*form);
@@ -121,7 +121,7 @@ TEST_F(Soak, EveryBlockIsDrawnAndNothingPilesUp)
     EXPECT_EQ(gdiStats().deviceContexts, drawingObjects.deviceContexts);
     std::printf("soak: %ld blocks in %.1f s (%.3f ms per block); resident memory %ld kB after "
                 "%ld blocks, %ld kB after the last\n",
-        blocks, seconds, 1000.0 * seconds / blocks, residentAfterWarmUp / 1024, kWarmUpBlocks,
+        blocks, seconds, 1000.0 * seconds / blocks, residentAfterWarmUp / 1024, warmUpBlocks,
         residentAtEnd / 1024);
 #if !defined(__SANITIZE_ADDRESS__)
     // The address sanitizer holds freed memory back for a while, so resident memory grows there
