@@ -34,9 +34,10 @@ constexpr long kSizeSteps = 4;
 constexpr long kVerticalSteps = 5;
 constexpr long kHorizontalSteps = 8;
 
-// How far resident memory may grow after the warm-up. Of 100,000 blocks 90,000 follow it, so a
-// leak of 32 bytes per block would grow it by 2.9 MB.
-constexpr long kResidentGrowthBoundBytes = 2 * 1024 * 1024;
+// How far resident memory may grow after the warm-up. Of 100,000 blocks 90,000 follow it, and
+// every allocation takes at least 32 bytes of the heap, so even one small allocation lost every
+// other block would grow it by 1.4 MB.
+constexpr long kResidentGrowthBoundBytes = 1024 * 1024;
 
 struct ClientSize {
     int width;
