@@ -19,6 +19,9 @@ TApplication* Application = nullptr;
 
 namespace {
 
+// The file name, without ".desktop", of the program's desktop entry (data/).
+constexpr const char* kDesktopEntryId = "io.github.spectrumanalysis.SpectrumAnalysis";
+
 // The application's own handle: it owns the message boxes, which sit over the main form.
 class ApplicationWindow : public WindowTarget {
 public:
@@ -67,12 +70,15 @@ TApplication::~TApplication()
 }
 
 // The executable's main icon, embedded as a Qt resource by the program's build: every window and
-// message box of the application carries it.
+// message box of the application carries it. The desktop entry's id names the program to the
+// desktop (a Wayland compositor's app id, the X11 class's hint), so that docks and switchers
+// show the entry's name and icon rather than the executable's name.
 void TApplication::Initialize()
 {
     const QString iconPath = QStringLiteral(":/icons/main.svg");
     if (QFile::exists(iconPath))
         QApplication::setWindowIcon(QIcon(iconPath));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryId));
 }
 
 TForm* TApplication::MainForm() const { return state_->mainForm; }
