@@ -21,9 +21,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # Libraries linked into the binary are found by dpkg-shlibdeps; what Qt loads at run time as
 # plugins is not, so it is named here: the X11 platform plugin and the SVG icon engine that draws
-# the window icon. Recording needs a PulseAudio server, or PipeWire's PulseAudio service.
+# the window icon. The window's 11-pixel face is Liberation Sans: a wider fallback would wrap the
+# About box's lines and crowd the labels. Recording needs a PulseAudio server, or PipeWire's
+# PulseAudio service; Wayland desktops run it natively with Qt's Wayland platform plugin (without
+# it, through XWayland).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, qt6-wayland")
 
 include(CPack)

@@ -31,12 +31,20 @@ run(dpkg-deb --field ${packages} Package)
 if(NOT output STREQUAL "spectrum-analysis\n")
     message(FATAL_ERROR "package name: ${output}")
 endif()
-# The libraries the binary links must be dependencies; the plugins Qt loads are named by hand.
+# The libraries the binary links must be dependencies; the plugins Qt loads and the window's font
+# are named by hand.
 run(dpkg-deb --field ${packages} Depends)
 foreach(dependency libc6 libstdc\\+\\+6 libpulse0 libqt6core6 libqt6gui6 libqt6widgets6
-        qt6-qpa-plugins)
+        qt6-qpa-plugins fonts-liberation)
     if(NOT output MATCHES "(^|, )${dependency}( |,|\n)")
         message(FATAL_ERROR "Depends lacks ${dependency}: ${output}")
+    endif()
+endforeach()
+# A sound server, and Qt's Wayland platform for Wayland desktops, are recommended.
+run(dpkg-deb --field ${packages} Recommends)
+foreach(recommendation pipewire-pulse qt6-wayland)
+    if(NOT output MATCHES "(^|, | \\| )${recommendation}( |,|\n)")
+        message(FATAL_ERROR "Recommends lacks ${recommendation}: ${output}")
     endif()
 endforeach()
 
