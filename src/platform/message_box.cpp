@@ -5,13 +5,64 @@
 #include "platform/window_registry.h"
 #include "platform/window_target.h"
 
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr const char* kDefaultCaption = "Error";
+// Qt's name for the label that shows a box's text.
+constexpr const char* kTextLabelName = "qt_msgbox_label";
+
+// The program breaks its texts into lines itself (the About box has 19, the capabilities report
+// is a table), and shows them in the desktop's font, whatever its size. Qt wraps a text once it
+// is wider than about half the screen; this box keeps each line whole as long as the box still
+// fits on its screen, and leaves Qt's wrapping to longer lines.
+class MessageBoxWindow : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        keepLinesWhole();
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QMessageBox::changeEvent(event);
+        if (isVisible()
+            && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+            keepLinesWhole();
+    }
+
+private:
+    void keepLinesWhole()
+    {
+        auto* label = findChild<QLabel*>(QString::fromLatin1(kTextLabelName));
+        if (!label || !label->wordWrap() || !layout())
+            return;
+        label->setWordWrap(false);
+        layout()->activate();
+        const int whole = std::max(width(), layout()->totalMinimumSize().width());
+        const QScreen* shownOn = screen();
+        if (shownOn && whole > shownOn->availableGeometry().width()) {
+            label->setWordWrap(true);
+            layout()->activate();
+            return;
+        }
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(whole)
+                                                         : layout()->totalMinimumSize().height();
+        setFixedSize(whole, height);
+    }
+};
 
 MessageBoxHook& hook()
 {
@@ -41,7 +92,7 @@ std::unique_ptr<QMessageBox> createMessageBox(
     HWND owner, const char* text, const char* caption, UINT flags)
 {
     const WindowTarget* target = findWindow(owner);
-    auto box = std::make_unique<QMessageBox>(iconFor(flags),
+    auto box = std::make_unique<MessageBoxWindow>(iconFor(flags),
         fromWindows1252(caption ? caption : kDefaultCaption), fromWindows1252(text ? text : ""),
         QMessageBox::Ok, target ? target->ownerWidget() : nullptr);
     box->setTextFormat(Qt::PlainText);

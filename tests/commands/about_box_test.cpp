@@ -3,6 +3,14 @@
 #include "window_helpers.h"
 
 #include "app/about.h"
+#include "platform/message_box.h"
+#include "support/gui/desktop_font.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +43,30 @@ TEST_F(Form1Test, AboutWhileRecordingKeepsCapturing)
     EXPECT_EQ(bufIndex(), 2);
     deliverBlock();
     EXPECT_EQ(bufIndex(), 3);
+}
+
+// The box shows the text in the desktop's font; at the sizes desktops use, its 19 lines stay 19
+// lines: the label is as wide as the widest of them, and tall enough for all.
+TEST(AboutBoxLayout, KeepsItsNineteenLinesAtCommonDesktopFontSizes)
+{
+    constexpr int kLines = 19;
+    for (const int points : { 9, 10, 11, 12 }) {
+        const DesktopFontSize desktop(points);
+        const auto box = createMessageBox(Application->Handle, aboutText(), kAboutCaption, MB_OK);
+        box->show();
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->font().pointSize(), points);
+        const QFontMetrics metrics(label->font());
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.size(), kLines);
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        EXPECT_GE(label->contentsRect().width(), widest) << points << " pt";
+        EXPECT_GE(label->contentsRect().height(), kLines * metrics.height()) << points << " pt";
+        box->hide();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFontDatabase>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -129,6 +130,22 @@ TEST_F(MenuTest, ABarBreakIsShownAsASeparator)
     EXPECT_EQ(actions[2], about->action());
     EXPECT_EQ(about->action()->text(), "&About...");
     EXPECT_FALSE(about->action()->isCheckable());
+}
+
+// Menus belong to the desktop: they are drawn in its font and size (what the platform theme
+// gives Qt), not in the form's 11-pixel face that the form's controls use.
+TEST_F(MenuTest, TheBarAndTheMenusUseTheDesktopsFontTheControlsTheForms)
+{
+    auto* label = new TLabel(form.get());
+    label->Parent = form.get();
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    for (const QWidget* menu : std::initializer_list<const QWidget*> {
+             mainMenu->menuBar(), scales->menu(), help->menu() }) {
+        EXPECT_EQ(menu->font().family(), desktop.family());
+        EXPECT_EQ(menu->font().pointSizeF(), desktop.pointSizeF());
+    }
+    EXPECT_EQ(label->widget()->font().pixelSize(), 11);
+    EXPECT_EQ(label->widget()->fontInfo().family(), "Liberation Sans");
 }
 
 TEST_F(MenuTest, ThePlatformDoesNotSeeExceptionsOfMenuHandlers)

@@ -2,8 +2,10 @@
 
 #include "platform/message_box.h"
 #include "platform/vcl/vcl.h"
+#include "support/gui/desktop_font.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -157,6 +159,19 @@ TEST(MessageBox, ShowsConvertedTextsTheIconAndOneOkButton)
     EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
     EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
+}
+
+// Message boxes belong to the desktop, as menus do: its font and size, not the form's face.
+TEST(MessageBox, UsesTheDesktopsFont)
+{
+    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    auto box = createMessageBox(Application->Handle, "text", "Caption", MB_ICONWARNING);
+    EXPECT_EQ(box->font().family(), desktop.family());
+    EXPECT_EQ(box->font().pointSizeF(), desktop.pointSizeF());
+
+    const DesktopFontSize enlarged(16);
+    box = createMessageBox(Application->Handle, "text", "Caption", MB_ICONWARNING);
+    EXPECT_EQ(box->font().pointSize(), 16);
 }
 
 TEST(MessageBox, FlagsChooseTheIcon)

@@ -1,7 +1,6 @@
 #include "platform/vcl/application.h"
 
 #include "platform/message_box.h"
-#include "platform/text/fonts.h"
 #include "platform/text/qt_text.h"
 #include "platform/vcl/application_internal.h"
 #include "platform/vcl/guard.h"
@@ -144,7 +143,6 @@ ApplicationScope::ApplicationScope(int& argc, char** argv)
     // Windows close through their forms; the loop ends when the main form closes, not when Qt
     // sees no window left.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setFont(mapFont(kDefaultFontName, kDefaultFontHeight));
     beginMessageDelivery();
     Application = new TApplication;
 }

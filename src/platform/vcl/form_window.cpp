@@ -36,14 +36,17 @@ FormWindow::FormWindow()
     applyFont();
 }
 
+// The font goes to the client area, where the controls are; the menu bar beside it, like the
+// menus and the message boxes, keeps the desktop's own font.
 void FormWindow::applyFont()
 {
-    setFont(mapFont(font.name, font.height));
+    QWidget* client = centralWidget();
+    client->setFont(mapFont(font.name, font.height));
     const COLORREF colour = ColorToRGB(font.colour);
-    QPalette palette = this->palette();
+    QPalette palette = client->palette();
     palette.setColor(
         QPalette::WindowText, QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
-    setPalette(palette);
+    client->setPalette(palette);
 }
 
 void FormWindow::deliverMessage(TMessage& message)

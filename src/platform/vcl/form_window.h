@@ -28,7 +28,10 @@ public:
     // A message posted to the form's handle.
     std::function<void(TMessage&)> messageArrived;
 
-    // The form's font (TFont), given to the window and so to every control in it.
+    QFont textFont() const override { return centralWidget()->font(); }
+
+    // The form's font (TFont), given to the client area and so to every control in it; the menu
+    // bar keeps the desktop's font.
     struct FontSettings {
         std::string name;
         int height;
