@@ -19,7 +19,9 @@ public:
     explicit TLabel(TComponent* owner);
 };
 
-// A framed box with a caption; its children are positioned relative to its top-left corner.
+// A framed box with a caption; its children are positioned relative to its top-left corner. The
+// frame's top line runs through the middle of the caption (half the font's height down), the
+// caption starts 8 pixels from the left edge, and the frame is two pixels wide on every side.
 class TGroupBox : public TWinControl {
 public:
     explicit TGroupBox(TComponent* owner);
