@@ -1,0 +1,171 @@
+// Speed of one whole block as the main window handles it: the scripted wave driver delivers a
+// block of a 1 kHz tone and the window runs MMWimData (analysis, clip indicator, level bar, trace,
+// the panels shown by their widgets), on Qt's offscreen platform. Once at the designed window
+// size and once with a 1920 x 1080 client area; each figure is printed beside its target.
+
+#include "app/form1.h"
+#include "platform/vcl/vcl.h"
+#include "platform/wave/driver.h"
+#include "platform/wave/scripted_driver.h"
+#include "ratio_reporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int kToneHz = 1000;
+// A quarter of full scale, as a tone recorded at a sensible level: the peak stays in the plot.
+constexpr double kToneAmplitude = 8192.0;
+// A little noise keeps the trace off the baseline here and there, as a real recording does.
+constexpr int kNoiseAmplitude = 24;
+
+constexpr int kDesignedClientWidth = 761;
+constexpr int kDesignedClientHeight = 514;
+constexpr int kLargeClientWidth = 1920;
+constexpr int kLargeClientHeight = 1080;
+
+constexpr double kDesignedTargetMicroseconds = 250.0;
+constexpr double kLargeTargetMicroseconds = 500.0;
+
+// One second of the tone (a whole number of periods) with noise, played in a loop.
+std::vector<std::int16_t> toneSecond()
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> noise(-kNoiseAmplitude, kNoiseAmplitude);
+    std::vector<std::int16_t> samples(kSampleRate);
+    for (int n = 0; n < kSampleRate; ++n) {
+        const double tone
+            = kToneAmplitude * std::sin(2.0 * std::numbers::pi * kToneHz * n / kSampleRate);
+        samples[static_cast<std::size_t>(n)]
+            = static_cast<std::int16_t>(std::lround(tone) + noise(random));
+    }
+    return samples;
+}
+
+// A recording main window of the given client size, fed block after block by the test driver.
+class RecordingWindow {
+public:
+    RecordingWindow(int clientWidth, int clientHeight)
+        : tone_(toneSecond())
+    {
+        setWaveDriver(driver_);
+        setMessageBoxHook([](const MessageBoxRequest& request) {
+            std::fprintf(stderr, "unexpected message box: %s\n", request.text.c_str());
+            std::abort();
+            return IDOK;
+        });
+        form_ = new TForm1(Application);
+        form_->ClientWidth = clientWidth;
+        form_->ClientHeight = clientHeight;
+        form_->Show();
+        Application->ProcessMessages();
+        form_->Button1->Click();
+        Application->ProcessMessages();
+    }
+
+    ~RecordingWindow()
+    {
+        // Stop waits for the queued buffers; a running device would fill them meanwhile.
+        driver_->setFillWhileWaiting(true);
+        form_->StopButton->Click();
+        delete form_;
+        Application->ProcessMessages();
+        setMessageBoxHook({});
+        setWaveDriver(nullptr);
+    }
+
+    RecordingWindow(const RecordingWindow&) = delete;
+    RecordingWindow& operator=(const RecordingWindow&) = delete;
+
+    // The device returns the next block of the tone and the window handles its notification.
+    bool nextBlock()
+    {
+        if (position_ + kBlockSamples > tone_.size())
+            position_ = 0;
+        const bool delivered = driver_->deliver(tone_.data() + position_, kBlockSamples);
+        position_ += kBlockSamples;
+        Application->ProcessMessages();
+        return delivered;
+    }
+
+    int plotWidth() const { return form_->Panel1->Width; }
+    int plotHeight() const { return form_->Panel1->Height; }
+
+private:
+    std::shared_ptr<ScriptedWaveDriver> driver_ = std::make_shared<ScriptedWaveDriver>();
+    std::vector<std::int16_t> tone_;
+    std::size_t position_ = 0;
+    TForm1* form_ = nullptr;
+};
+
+void runBlocks(benchmark::State& state, int clientWidth, int clientHeight)
+{
+    RecordingWindow window(clientWidth, clientHeight);
+    // A few blocks first, so that the panels hold a trace as they do while recording.
+    for (int i = 0; i < kWaveBuffers; ++i)
+        window.nextBlock();
+    for (auto _ : state) {
+        if (!window.nextBlock()) {
+            state.SkipWithError("the driver took no block");
+            break;
+        }
+    }
+    state.counters["plotWidth"] = window.plotWidth();
+    state.counters["plotHeight"] = window.plotHeight();
+}
+
+void blockAtDesignedSize(benchmark::State& state)
+{
+    runBlocks(state, kDesignedClientWidth, kDesignedClientHeight);
+}
+BENCHMARK(blockAtDesignedSize)->Unit(benchmark::kMicrosecond);
+
+void blockAt1920x1080(benchmark::State& state)
+{
+    runBlocks(state, kLargeClientWidth, kLargeClientHeight);
+}
+BENCHMARK(blockAt1920x1080)->Unit(benchmark::kMicrosecond);
+
+void printAgainstTarget(
+    const RatioReporter& reporter, const char* name, const char* what, double targetMicroseconds)
+{
+    const auto seconds = reporter.secondsPerIteration(name);
+    if (!seconds)
+        return;
+    const double microseconds = *seconds * 1e6;
+    std::printf("MMWimData, %s: %.1f us per block (target at most %.0f us): %s\n", what,
+        microseconds, targetMicroseconds, microseconds <= targetMicroseconds ? "met" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    constexpr int kReplace = 0;
+    setenv("QT_QPA_PLATFORM", "offscreen", kReplace);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    ApplicationScope application(argc, argv);
+    RatioReporter reporter(
+        isatty(fileno(stdout)) != 0 ? RatioReporter::OO_ColorTabular : RatioReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    printAgainstTarget(
+        reporter, "blockAtDesignedSize", "designed window size", kDesignedTargetMicroseconds);
+    printAgainstTarget(
+        reporter, "blockAt1920x1080", "1920 x 1080 client area", kLargeTargetMicroseconds);
+    return 0;
+}

@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# What the running program costs: it records a 1 kHz sine from a private PulseAudio server under
+# a private Xvfb with openbox, first at the designed window size, then with a 1920 x 1080 client
+# area, and this prints against their targets:
+#   - the program's user + system CPU time over 20 s, as a share of one core;
+#   - the X server's CPU time over the same 20 s;
+#   - the program's resident memory;
+#   - the time from the process's start to its main window being mapped and viewable.
+# Everything it starts lives in a temporary directory and is stopped at the end.
+#
+# Usage: bench/running_cost.sh [program]   (default: build/default/src/app/spectrum-analysis)
+# Needs: Xvfb, openbox, xdotool, xwininfo, xprop, pulseaudio, pactl, pacat, perl.
+# Set SPECTRUM_COST_HOLD=1 to keep everything running after the figures (until Enter is pressed),
+# for instance to profile the program.
+
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+program=$(realpath "${1:-$here/../build/default/src/app/spectrum-analysis}")
+[[ -x $program ]] || { echo "no program at $program" >&2; exit 1; }
+
+readonly kMeasureSeconds=20
+readonly kSettleSeconds=3
+readonly kDesignedWidth=761
+readonly kDesignedHeight=514
+readonly kLargeWidth=1920
+readonly kLargeHeight=1080
+readonly kScreen=2560x1600x24
+readonly kWindowName="Spectrum Analysis"
+readonly kToneHz=1000
+readonly kToneAmplitude=8192
+readonly kRate=44100
+# Targets.
+readonly kProgramCpuDesigned=1
+readonly kProgramCpuLarge=2
+readonly kServerCpu=1
+readonly kResidentMb=60
+readonly kShownMs=300
+
+work=$(mktemp -d /tmp/spectrum-cost-XXXXXX)
+pids=()
+
+cleanup() {
+    local pid
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        pid=${pids[i]}
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+    local limit=$1
+    shift
+    local deadline=$(($(now_ms) + limit * 1000))
+    until "$@" >/dev/null 2>&1; do
+        (($(now_ms) < deadline)) || return 1
+        sleep 0.02
+    done
+}
+
+# User + system CPU time of a process so far, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+resident_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "met" : "MISSED") }'; }
+
+# --- X server and window manager -----------------------------------------------------------------
+mkdir -p "$work/x"
+Xvfb -displayfd 3 -screen 0 "$kScreen" -nolisten tcp -noreset 3>"$work/x/display" \
+    >"$work/x/xvfb.log" 2>&1 &
+xvfb=$!
+pids+=("$xvfb")
+wait_for 20 grep -q . "$work/x/display" || { cat "$work/x/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/x/display")"
+
+cat >"$work/x/openbox.xml" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <desktops><number>1</number></desktops>
+</openbox_config>
+EOF
+HOME="$work/x" XDG_CONFIG_HOME="$work/x" XDG_RUNTIME_DIR="$work/x" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$work/x/no-bus" \
+    openbox --sm-disable --config-file "$work/x/openbox.xml" >"$work/x/openbox.log" 2>&1 &
+pids+=("$!")
+wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+    || { cat "$work/x/openbox.log" >&2; exit 1; }
+
+# --- Audio server: a null sink whose monitor is the default source -------------------------------
+pulse="$work/pulse"
+mkdir -p "$pulse"
+cat >"$pulse/default.pa" <<EOF
+load-module module-null-sink sink_name=nul
+set-default-sink nul
+set-default-source nul.monitor
+load-module module-native-protocol-unix auth-anonymous=1 socket=$pulse/native
+EOF
+echo "autospawn = no" >"$pulse/client.conf"
+env -i PATH="$PATH" HOME="$pulse" XDG_RUNTIME_DIR="$pulse" XDG_CONFIG_HOME="$pulse" \
+    PULSE_RUNTIME_PATH="$pulse" PULSE_STATE_PATH="$pulse" \
+    pulseaudio -n --daemonize=no --system=no --exit-idle-time=-1 --disable-shm=yes \
+    --use-pid-file=no --realtime=no --high-priority=no --log-target=stderr \
+    -F "$pulse/default.pa" >"$pulse/daemon.log" 2>&1 &
+pids+=("$!")
+export PULSE_SERVER="unix:$pulse/native"
+export PULSE_CLIENTCONFIG="$pulse/client.conf"
+wait_for 20 pactl info || { cat "$pulse/daemon.log" >&2; exit 1; }
+
+# Ten periods of the sine (441 samples) repeat without a seam; played in a loop into the sink.
+perl -e 'print pack("s<*", map { my $v = $ARGV[0] * sin(2 * 3.14159265358979 * $ARGV[1] * $_ / $ARGV[2]);
+    int($v + ($v < 0 ? -0.5 : 0.5)) } 0 .. 441 * 100 - 1)' "$kToneAmplitude" "$kToneHz" "$kRate" \
+    >"$work/tone.s16le"
+mkfifo "$work/tone.fifo"
+sh -c 'while cat "$1"; do :; done' feeder "$work/tone.s16le" >"$work/tone.fifo" &
+pids+=("$!")
+pacat --playback --raw -d nul --format=s16le --rate="$kRate" --channels=1 <"$work/tone.fifo" &
+pids+=("$!")
+
+# --- The program ---------------------------------------------------------------------------------
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+started=$(date +%s%N)
+env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config" \
+    XDG_CACHE_HOME="$work/home/.cache" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-bus" \
+    QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$program" >"$work/program.log" 2>&1 &
+app=$!
+pids+=("$app")
+
+# Shown: the main window is mapped and viewable (the program's other windows of that name, such
+# as its hidden leader window, never are). Polled as fast as a look-up allows.
+window=""
+deadline=$(($(now_ms) + 20000))
+while (($(now_ms) < deadline)); do
+    if window=$(xdotool search --onlyvisible --name "^${kWindowName}\$" 2>/dev/null | head -n1) \
+        && [[ -n $window ]]; then
+        shown=$(date +%s%N)
+        break
+    fi
+done
+[[ -n $window ]] || { echo "the main window did not appear" >&2; cat "$work/program.log" >&2; exit 1; }
+shown_ms=$(((shown - started) / 1000000))
+
+# Start recording (Alt+S is the Start button's accelerator) and check the stream is there.
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+xdotool key --window "$window" alt+s
+wait_for 10 sh -c 'pactl list short source-outputs | grep -q .' \
+    || { echo "the program did not start recording" >&2; cat "$work/program.log" >&2; exit 1; }
+
+client_size() {
+    local w h
+    w=$(xwininfo -id "$window" | awk '/Width:/ { print $2 }')
+    h=$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')
+    echo "$w $h"
+}
+
+# Measures one phase and prints its figures.
+measure() {
+    local label=$1 cpu_target=$2
+    sleep "$kSettleSeconds"
+    local app0 x0 app1 x1 ticks
+    app0=$(cpu_ticks "$app")
+    x0=$(cpu_ticks "$xvfb")
+    sleep "$kMeasureSeconds"
+    app1=$(cpu_ticks "$app")
+    x1=$(cpu_ticks "$xvfb")
+    ticks=$(getconf CLK_TCK)
+    local app_pct x_pct rss
+    app_pct=$(awk -v d=$((app1 - app0)) -v t="$ticks" -v s="$kMeasureSeconds" \
+        'BEGIN { printf "%.2f", 100 * d / t / s }')
+    x_pct=$(awk -v d=$((x1 - x0)) -v t="$ticks" -v s="$kMeasureSeconds" \
+        'BEGIN { printf "%.2f", 100 * d / t / s }')
+    rss=$(resident_mb "$app")
+    echo "$label, ${kMeasureSeconds} s recording a $kToneHz Hz sine:"
+    printf "  program CPU (user + system): %6s %% of one core (target at most %s %%): %s\n" \
+        "$app_pct" "$cpu_target" "$(verdict "$app_pct" "$cpu_target")"
+    printf "  X server CPU:                %6s %% of one core (target at most %s %% more): %s\n" \
+        "$x_pct" "$kServerCpu" "$(verdict "$x_pct" "$kServerCpu")"
+    printf "  program resident memory:     %6s MB (target at most %s MB): %s\n" \
+        "$rss" "$kResidentMb" "$(verdict "$rss" "$kResidentMb")"
+}
+
+read -r width height <<<"$(client_size)"
+# The window's height holds the menu bar above the client area.
+menu=$((height - kDesignedHeight))
+printf "window shown %d ms after the process started (target at most %d ms): %s\n" \
+    "$shown_ms" "$kShownMs" "$(verdict "$shown_ms" "$kShownMs")"
+measure "designed size (window ${width} x ${height}, client area ${kDesignedWidth} x ${kDesignedHeight})" \
+    "$kProgramCpuDesigned"
+
+xdotool windowsize --sync "$window" "$kLargeWidth" $((kLargeHeight + menu)) >/dev/null 2>&1 || true
+read -r width height <<<"$(client_size)"
+measure "large (window ${width} x ${height}, client area ${width} x $((height - menu)))" \
+    "$kProgramCpuLarge"
+
+if [[ ${SPECTRUM_COST_HOLD:-0} == 1 ]]; then
+    echo "program pid $app, X server pid $xvfb, DISPLAY $DISPLAY; press Enter to stop"
+    read -r _
+fi
