@@ -3,6 +3,7 @@
 // pixels GetDC draws into, how to show them, where posted messages go, the font of its text and
 // the widget that owns its message boxes. GUI thread only.
 
+#include "platform/gdi/dirty_area.h"
 #include "platform/gdi/surface.h"
 #include "platform/win.h"
 
@@ -17,8 +18,8 @@ public:
     virtual Surface* drawingSurface() { return nullptr; }
     // The colour actually stored for a drawn colour (a monochrome bitmap keeps black or white).
     virtual COLORREF storedColour(COLORREF colour) const { return colour; }
-    // Shows the area of the surface that a device context has drawn.
-    virtual void surfaceDrawn(const RECT&) { }
+    // Shows what a device context has drawn on the surface (nothing else needs showing).
+    virtual void surfaceDrawn(const DirtyArea&) { }
     // A message posted to the window's handle, on the GUI thread.
     virtual void deliverMessage(TMessage&) { }
     // The font TextOutA draws with.

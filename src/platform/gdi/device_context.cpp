@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr RECT kNothing { 0, 0, 0, 0 };
 constexpr UINT kGdiError = 0xFFFFFFFFu;
 
 std::unordered_set<HDC>& liveContexts()
@@ -27,7 +26,7 @@ HDC makeContext(HWND window, bool fromGetDC)
     HGDIOBJ brush = GetStockObject(WHITE_BRUSH);
     ++pen->selections;
     ++brush->selections;
-    auto* dc = new HDC__ { window, fromGetDC, pen, brush, { 0, 0 }, TA_LEFT | TA_TOP, kNothing };
+    auto* dc = new HDC__ { window, fromGetDC, pen, brush, { 0, 0 }, TA_LEFT | TA_TOP, {} };
     liveContexts().insert(dc);
     return dc;
 }
@@ -71,10 +70,10 @@ DrawingTarget drawingTarget(HDC dc)
 
 void markDrawn(HDC dc, const DrawingTarget& target, const RECT& area)
 {
-    dc->drawn = raster::unite(dc->drawn, area);
-    if (!dc->fromGetDC && !raster::isEmpty(dc->drawn)) {
+    dc->drawn.add(area);
+    if (!dc->fromGetDC && !dc->drawn.empty()) {
         target.window->surfaceDrawn(dc->drawn);
-        dc->drawn = kNothing;
+        dc->drawn.clear();
     }
 }
 
@@ -91,7 +90,7 @@ int ReleaseDC(HWND window, HDC dc)
     if (!isLive(dc) || !dc->fromGetDC || dc->window != window)
         return 0;
     const DrawingTarget target = drawingTarget(dc);
-    if (target.window && !raster::isEmpty(dc->drawn))
+    if (target.window && !dc->drawn.empty())
         target.window->surfaceDrawn(dc->drawn);
     freeContext(dc);
     return 1;

@@ -3,6 +3,7 @@
 // it was made for, looked up by handle at every call, so a context that outlives its window draws
 // nothing. GUI thread only.
 
+#include "platform/gdi/dirty_area.h"
 #include "platform/win.h"
 
 class Surface;
@@ -17,8 +18,8 @@ struct HDC__ {
     HGDIOBJ brush;
     POINT position;
     UINT textAlign;
-    // The area drawn and not yet shown; empty when nothing is pending.
-    RECT drawn;
+    // What was drawn and not yet shown; empty when nothing is pending.
+    DirtyArea drawn;
 };
 
 // A canvas's context on the window's surface, with the default objects selected. Freed with

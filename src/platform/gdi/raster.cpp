@@ -71,11 +71,14 @@ void clipSteps(const Axis& line, std::int64_t size, FirstReaching firstReaching,
     last = std::min(last, firstReaching(static_cast<std::uint64_t>(highOffset) + 1));
 }
 
+bool onSurface(const Surface& surface, POINT point)
+{
+    return point.x >= 0 && point.y >= 0 && point.x < surface.width() && point.y < surface.height();
+}
+
 } // namespace
 
 namespace raster {
-
-bool isEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 
 RECT unite(const RECT& a, const RECT& b)
 {
@@ -103,10 +106,7 @@ RECT fillRect(Surface& surface, const RECT& rect, COLORREF colour)
     const RECT clipped = clip(surface, rect.left, rect.top, rect.right, rect.bottom);
     if (isEmpty(clipped))
         return kNothing;
-    for (LONG y = clipped.top; y < clipped.bottom; ++y)
-        for (LONG x = clipped.left; x < clipped.right; ++x)
-            surface.setPixel(x, y, colour);
-    return clipped;
+    return surface.fillRect(clipped, colour);
 }
 
 RECT drawLine(Surface& surface, POINT from, POINT to, COLORREF colour)
@@ -121,22 +121,26 @@ RECT drawLine(Surface& surface, POINT from, POINT to, COLORREF colour)
     if (major.length == 0)
         return kNothing;
 
-    // The major coordinate is start + step * i: its offset is the step number itself.
     std::uint64_t first = 0;
     std::uint64_t last = major.length;
-    clipSteps(
-        major, majorSize, [&](std::uint64_t offset) { return std::min(offset, major.length); },
-        first, last);
-    if (first >= last)
-        return kNothing;
-    clipSteps(
-        minor, minorSize,
-        [&](std::uint64_t offset) {
-            return firstStepReaching(offset, first, last, minor.length, major.length);
-        },
-        first, last);
-    if (first >= last)
-        return kNothing;
+    // Every pixel of a line lies between its end points on both axes, so a line between two
+    // points of the surface needs no clipping.
+    if (!onSurface(surface, from) || !onSurface(surface, to)) {
+        // The major coordinate is start + step * i: its offset is the step number itself.
+        clipSteps(
+            major, majorSize, [&](std::uint64_t offset) { return std::min(offset, major.length); },
+            first, last);
+        if (first >= last)
+            return kNothing;
+        clipSteps(
+            minor, minorSize,
+            [&](std::uint64_t offset) {
+                return firstStepReaching(offset, first, last, minor.length, major.length);
+            },
+            first, last);
+        if (first >= last)
+            return kNothing;
+    }
 
     const auto pixelAt = [&](std::uint64_t i) {
         const std::int64_t along = major.start + major.step * static_cast<std::int64_t>(i);
@@ -145,15 +149,40 @@ RECT drawLine(Surface& surface, POINT from, POINT to, COLORREF colour)
         return POINT { static_cast<LONG>(xMajor ? along : across),
             static_cast<LONG>(xMajor ? across : along) };
     };
+    // From the first visible step on, the minor offset advances by a running remainder instead of
+    // a division per pixel: offset(i) = floor((2 i minor + major) / (2 major)), and every step adds
+    // 2 minor to the numerator. Every step from first to last lies on the surface.
+    const std::uint64_t twiceMajor = 2 * major.length;
+    const std::uint64_t twiceMinor = 2 * minor.length;
+    POINT start = from;
+    std::uint64_t remainder = major.length;
+    if (first > 0) {
+        start = pixelAt(first);
+        remainder = (2 * (first * minor.length % major.length) + major.length) % twiceMajor;
+    }
+    int x = start.x;
+    int y = start.y;
+    int lastX = x;
+    int lastY = y;
+    const int majorStep = static_cast<int>(major.step);
+    const int minorStep = static_cast<int>(minor.step);
+    int& along = xMajor ? x : y;
+    int& across = xMajor ? y : x;
+    const std::uint32_t pixel = Surface::storedPixel(colour);
     for (std::uint64_t i = first; i < last; ++i) {
-        const POINT pixel = pixelAt(i);
-        surface.setPixel(pixel.x, pixel.y, colour);
+        surface.setStoredPixel(x, y, pixel);
+        lastX = x;
+        lastY = y;
+        along += majorStep;
+        remainder += twiceMinor;
+        if (remainder >= twiceMajor) {
+            remainder -= twiceMajor;
+            across += minorStep;
+        }
     }
     // The line runs one way on each axis, so its first and last pixels span what it painted.
-    const POINT a = pixelAt(first);
-    const POINT b = pixelAt(last - 1);
-    return { std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
-        std::max(a.y, b.y) + 1 };
+    return { std::min(start.x, lastX), std::min(start.y, lastY), std::max(start.x, lastX) + 1,
+        std::max(start.y, lastY) + 1 };
 }
 
 } // namespace raster

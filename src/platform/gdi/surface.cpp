@@ -5,13 +5,7 @@
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
-
-// COLORREF is 0x00BBGGRR; the surface keeps 0xFFRRGGBB, the layout Qt paints from directly.
-std::uint32_t toPixel(COLORREF colour)
-{
-    return kOpaque | (static_cast<std::uint32_t>(GetRValue(colour)) << 16)
-        | (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
-}
+constexpr RECT kNothing { 0, 0, 0, 0 };
 
 COLORREF toColour(std::uint32_t pixel)
 {
@@ -21,9 +15,17 @@ COLORREF toColour(std::uint32_t pixel)
 
 } // namespace
 
+// COLORREF is 0x00BBGGRR; the surface keeps 0xFFRRGGBB, the layout Qt paints from directly.
+std::uint32_t Surface::storedPixel(COLORREF colour)
+{
+    return kOpaque | (static_cast<std::uint32_t>(GetRValue(colour)) << 16)
+        | (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+}
+
 Surface::Surface(int width, int height, COLORREF fill)
     : width_(0)
     , height_(0)
+    , background_(0)
 {
     reset(width, height, fill);
 }
@@ -37,14 +39,81 @@ void Surface::setPixel(int x, int y, COLORREF colour)
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
-    pixels_[static_cast<std::size_t>(y) * width_ + x] = toPixel(colour);
+    setStoredPixel(x, y, storedPixel(colour));
 }
 
-void Surface::fill(COLORREF colour) { std::fill(pixels_.begin(), pixels_.end(), toPixel(colour)); }
+void Surface::fill(COLORREF colour)
+{
+    background_ = storedPixel(colour);
+    std::fill(pixels_.begin(), pixels_.end(), background_);
+    std::fill(differ_.begin(), differ_.end(), Rows { height_, 0 });
+}
 
 void Surface::reset(int width, int height, COLORREF fill)
 {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    pixels_.assign(static_cast<std::size_t>(width_) * height_, toPixel(fill));
+    background_ = storedPixel(fill);
+    pixels_.assign(static_cast<std::size_t>(width_) * height_, background_);
+    differ_.assign(static_cast<std::size_t>(width_), Rows { height_, 0 });
 }
+
+RECT Surface::fillRect(const RECT& area, COLORREF colour)
+{
+    const std::uint32_t value = storedPixel(colour);
+    if (value == background_)
+        return fillBackground(area);
+    if (area.left == 0 && area.top == 0 && area.right == width_ && area.bottom == height_) {
+        fill(colour);
+        return area;
+    }
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+        std::fill(row + area.left, row + area.right, value);
+    }
+    for (LONG x = area.left; x < area.right; ++x)
+        mayDiffer(x, area.top, area.bottom);
+    return area;
+}
+
+// Writes the background over the rows of the area that may differ from it, as one block of
+// whole row spans (the rows any of the area's columns may differ in), and forgets what the fill
+// covered of each column's range.
+RECT Surface::fillBackground(const RECT& area)
+{
+    RECT changed { area.right, area.bottom, area.left, area.top };
+    for (LONG x = area.left; x < area.right; ++x) {
+        Rows& rows = differ_[static_cast<std::size_t>(x)];
+        const int top = std::max<int>(rows.top, area.top);
+        const int bottom = std::min<int>(rows.bottom, area.bottom);
+        if (top < bottom) {
+            changed.left = std::min<LONG>(changed.left, x);
+            changed.right = x + 1;
+            changed.top = std::min<LONG>(changed.top, top);
+            changed.bottom = std::max<LONG>(changed.bottom, bottom);
+        }
+        // A range can only lose a part at its top or bottom: a fill in its middle leaves it whole.
+        if (area.top <= rows.top && area.bottom >= rows.bottom)
+            rows = { height_, 0 };
+        else if (area.top <= rows.top && area.bottom > rows.top)
+            rows.top = area.bottom;
+        else if (area.bottom >= rows.bottom && area.top < rows.bottom)
+            rows.bottom = area.top;
+    }
+    if (changed.left >= changed.right)
+        return kNothing;
+    for (LONG y = changed.top; y < changed.bottom; ++y) {
+        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+        std::fill(row + changed.left, row + changed.right, background_);
+    }
+    return changed;
+}
+
+std::uint32_t* Surface::bitsToWrite(const RECT& area)
+{
+    for (LONG x = area.left; x < area.right; ++x)
+        mayDiffer(x, area.top, area.bottom);
+    return pixels_.data();
+}
+
+COLORREF Surface::background() const { return toColour(background_); }

@@ -1,6 +1,12 @@
 #pragma once
 // A control's pixels: what a panel shows on screen, or an image's retained bitmap. The drawing
-// interface draws into it with exact raster rules; the Qt side shows it unscaled.
+// interface draws into it with exact raster rules; the Qt side shows it unscaled. GUI thread only.
+//
+// Besides its pixels the surface knows its background: the colour of its last fill (or reset),
+// and for every column the rows that may hold another colour. Filling with the background colour
+// then writes only those rows, so erasing a thin trace from a large white plot costs what the
+// trace covered, not the plot's area. Every write goes through the members below, which keep that
+// knowledge true: a row outside a column's range always holds the background colour.
 
 #include "platform/win.h"
 
@@ -18,16 +24,58 @@ public:
     COLORREF pixel(int x, int y) const;
     // Sets one pixel; points outside the surface are ignored.
     void setPixel(int x, int y, COLORREF colour);
+    // Every pixel to the colour, which becomes the background.
     void fill(COLORREF colour);
-    // New size with every pixel set to fill; negative extents count as 0.
+    // New size with every pixel set to fill, the background; negative extents count as 0.
     void reset(int width, int height, COLORREF fill);
 
+    // Fills the columns area.left .. right - 1 of the rows area.top .. bottom - 1; the area must
+    // lie on the surface and hold at least one pixel. Returns the part whose pixels may have
+    // changed: with the background colour only the rows that may differ from it are written, so
+    // this may be smaller than the area, or empty (all zero).
+    RECT fillRect(const RECT& area, COLORREF colour);
+
+    // The stored form of a colour, for setStoredPixel.
+    static std::uint32_t storedPixel(COLORREF colour);
+    // Sets one pixel known to lie on the surface (0 <= x < width, 0 <= y < height) to a stored
+    // colour, with no bounds check: for lines already clipped to the surface.
+    void setStoredPixel(int x, int y, std::uint32_t pixel)
+    {
+        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x] = pixel;
+        if (pixel != background_)
+            mayDiffer(x, y, y + 1);
+    }
+
     // Rows of 32-bit pixels 0xFFRRGGBB, width * height of them, top row first; for the Qt side.
-    std::uint32_t* bits() { return pixels_.data(); }
     const std::uint32_t* bits() const { return pixels_.data(); }
+    // The same pixels for a writer that changes only pixels within area (on the surface, given as
+    // for fillRect), such as a text painter clipped to it.
+    std::uint32_t* bitsToWrite(const RECT& area);
+
+    // The background colour and, for column x, the rows top .. bottom - 1 that may differ from it
+    // (top >= bottom when none may): what fills with the background colour rely on, for tests.
+    COLORREF background() const;
+    struct Rows {
+        int top;
+        int bottom;
+    };
+    Rows mayDifferRows(int x) const { return differ_[static_cast<std::size_t>(x)]; }
 
 private:
+    // Rows top .. bottom - 1 of column x may now hold a colour other than the background.
+    void mayDiffer(int x, int top, int bottom)
+    {
+        Rows& rows = differ_[static_cast<std::size_t>(x)];
+        if (top < rows.top)
+            rows.top = top;
+        if (bottom > rows.bottom)
+            rows.bottom = bottom;
+    }
+    RECT fillBackground(const RECT& area);
+
     int width_;
     int height_;
     std::vector<std::uint32_t> pixels_;
+    std::uint32_t background_;
+    std::vector<Rows> differ_;
 };

@@ -50,11 +50,11 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int length)
     QFont font = target.window->textFont();
     font.setStyleStrategy(QFont::NoAntialias);
 
-    QImage image(reinterpret_cast<uchar*>(surface.bits()), surface.width(), surface.height(),
-        surface.width() * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.setFont(font);
-    const QFontMetrics metrics = painter.fontMetrics();
+    const int stride = surface.width() * static_cast<int>(sizeof(std::uint32_t));
+    // The text's extent as it will be painted on this surface's image (its resolution included).
+    const QImage shown(reinterpret_cast<const uchar*>(surface.bits()), surface.width(),
+        surface.height(), stride, QImage::Format_RGB32);
+    const QFontMetrics metrics(font, &shown);
     const std::int64_t width = metrics.horizontalAdvance(string);
     const bool centred = (dc->textAlign & TA_CENTER) == TA_CENTER;
     const std::int64_t left = static_cast<std::int64_t>(x) - (centred ? width / 2 : 0);
@@ -62,6 +62,12 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int length)
         surface, left, y, left + width, static_cast<std::int64_t>(y) + metrics.height());
     if (raster::isEmpty(area))
         return TRUE;
+
+    // The painter is clipped to the area, the only part of the surface it may change.
+    QImage image(reinterpret_cast<uchar*>(surface.bitsToWrite(area)), surface.width(),
+        surface.height(), stride, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setFont(font);
     // Only text that reaches the surface gets here, so its coordinates are small ones.
     const QRect box(area.left, area.top, area.right - area.left, area.bottom - area.top);
     painter.setClipRect(box);

@@ -41,7 +41,7 @@ public:
     {
         return monochrome ? toBlackOrWhite(colour) : colour;
     }
-    void surfaceDrawn(const RECT&) override { update(); }
+    void surfaceDrawn(const DirtyArea&) override { update(); }
 
     void createBitmap()
     {

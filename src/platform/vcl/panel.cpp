@@ -8,10 +8,17 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QRegion>
+
+#include <algorithm>
 
 namespace {
 
 constexpr COLORREF kBevelLight = RGB(255, 255, 255);
+// Qt's raster painter hands a copy of more rows than about this many to its thread pool, whose
+// wake-ups cost far more than copying the few thousand pixels of a changed strip; so the parts
+// are copied in slices of at most this many rows.
+constexpr int kRowsPerCopy = 64;
 
 COLORREF bevelShadow()
 {
@@ -39,10 +46,14 @@ public:
         return &surface;
     }
 
-    void surfaceDrawn(const RECT& area) override
+    // Only the changed bands go to the window system, which copies just those pixels.
+    void surfaceDrawn(const DirtyArea& drawn) override
     {
+        QRegion region;
+        for (const RECT& band : drawn.bands())
+            region += QRect(band.left, band.top, band.right - band.left, band.bottom - band.top);
         showingDrawing = true;
-        repaint(area.left, area.top, area.right - area.left, area.bottom - area.top);
+        repaint(region);
         showingDrawing = false;
     }
 
@@ -83,11 +94,18 @@ protected:
         matchSize();
         if (!showingDrawing || backgroundPending)
             paintBackground();
+        // The image reads the surface's own pixels: nothing is copied but the exposed parts.
         const QImage image(reinterpret_cast<const uchar*>(surface.bits()), surface.width(),
             surface.height(), surface.width() * static_cast<int>(sizeof(std::uint32_t)),
             QImage::Format_RGB32);
         QPainter painter(this);
-        painter.drawImage(event->rect(), image, event->rect());
+        for (const QRect& part : event->region()) {
+            for (int top = part.top(); top <= part.bottom(); top += kRowsPerCopy) {
+                const QRect rows(part.left(), top, part.width(),
+                    std::min(kRowsPerCopy, part.bottom() + 1 - top));
+                painter.drawImage(rows, image, rows);
+            }
+        }
     }
 
     void resizeEvent(QResizeEvent*) override { matchSize(); }

@@ -1,0 +1,29 @@
+#pragma once
+// What drawing has changed on a surface and the screen does not show yet (internal to the
+// platform layer). Kept as one rectangle per band of kDirtyBandColumns columns, each the smallest
+// one holding every changed area that reaches into the band: a trace across a wide plot then asks
+// the window system to show a strip along the trace, not the whole plot, and the count of
+// rectangles stays bounded by the surface's width. GUI thread only.
+
+#include "platform/win.h"
+
+#include <vector>
+
+inline constexpr int kDirtyBandColumns = 32;
+
+class DirtyArea {
+public:
+    // Adds an area of the surface (left/top included, right/bottom excluded; coordinates from 0
+    // up); an empty area adds nothing.
+    void add(const RECT& area);
+    bool empty() const { return empty_; }
+    // One rectangle per band that holds a change, left to right; they do not overlap.
+    std::vector<RECT> bands() const;
+    void clear();
+
+private:
+    // perBand_[b] covers columns b * kDirtyBandColumns onwards; an empty rectangle where nothing
+    // changed.
+    std::vector<RECT> perBand_;
+    bool empty_ = true;
+};
