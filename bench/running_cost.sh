@@ -9,9 +9,10 @@
 # Everything it starts lives in a temporary directory and is stopped at the end.
 #
 # Usage: bench/running_cost.sh [program]   (default: build/default/src/app/spectrum-analysis)
-# Needs: Xvfb, openbox, xdotool, xwininfo, xprop, pulseaudio, pactl, pacat, perl.
-# Set SPECTRUM_COST_HOLD=1 to keep everything running after the figures (until Enter is pressed),
-# for instance to profile the program.
+# Needs: Xvfb, openbox, xdotool, xev, xwininfo, xprop, pulseaudio, pactl, pacat, perl, stdbuf.
+# SPECTRUM_COST_SECONDS=n measures over n seconds instead of 20.
+# Set SPECTRUM_COST_HOLD=seconds to keep everything running that long after the figures (at the
+# large size), for instance to profile the program; its process id is printed.
 
 set -euo pipefail
 
@@ -19,8 +20,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "${1:-$here/../build/default/src/app/spectrum-analysis}")
 [[ -x $program ]] || { echo "no program at $program" >&2; exit 1; }
 
-readonly kMeasureSeconds=20
+readonly kMeasureSeconds=${SPECTRUM_COST_SECONDS:-20}
 readonly kSettleSeconds=3
+readonly kStartGraceSeconds=2
 readonly kDesignedWidth=761
 readonly kDesignedHeight=514
 readonly kLargeWidth=1920
@@ -123,32 +125,46 @@ perl -e 'print pack("s<*", map { my $v = $ARGV[0] * sin(2 * 3.14159265358979 * $
 mkfifo "$work/tone.fifo"
 sh -c 'while cat "$1"; do :; done' feeder "$work/tone.s16le" >"$work/tone.fifo" &
 pids+=("$!")
-pacat --playback --raw -d nul --format=s16le --rate="$kRate" --channels=1 <"$work/tone.fifo" &
+pacat --playback --raw -d nul --format=s16le --rate="$kRate" --channels=1 <"$work/tone.fifo" \
+    >"$work/playback.log" 2>&1 &
 pids+=("$!")
 
 # --- The program ---------------------------------------------------------------------------------
+# Events on the root window's children, each stamped as it arrives: the MapNotify of the window
+# manager's frame around the main window tells when it was shown, without polling.
+mkfifo "$work/x/events.fifo"
+stdbuf -oL xev -root -event substructure >"$work/x/events.fifo" 2>/dev/null &
+pids+=("$!")
+while IFS= read -r line; do
+    printf '%s %s\n' "$EPOCHREALTIME" "$line"
+done <"$work/x/events.fifo" >"$work/x/events" &
+pids+=("$!")
+# xev has no way to say it is listening; it needs far less than this.
+sleep 0.5
+
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
-started=$(date +%s%N)
+started=$EPOCHREALTIME
 env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config" \
     XDG_CACHE_HOME="$work/home/.cache" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-bus" \
     QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$program" >"$work/program.log" 2>&1 &
 app=$!
 pids+=("$app")
 
-# Shown: the main window is mapped and viewable (the program's other windows of that name, such
-# as its hidden leader window, never are). Polled as fast as a look-up allows.
-window=""
-deadline=$(($(now_ms) + 20000))
-while (($(now_ms) < deadline)); do
-    if window=$(xdotool search --onlyvisible --name "^${kWindowName}\$" 2>/dev/null | head -n1) \
-        && [[ -n $window ]]; then
-        shown=$(date +%s%N)
-        break
-    fi
-done
-[[ -n $window ]] || { echo "the main window did not appear" >&2; cat "$work/program.log" >&2; exit 1; }
-shown_ms=$(((shown - started) / 1000000))
+# The main window is the viewable one of that name (its hidden leader window has it too).
+find_window() { xdotool search --onlyvisible --name "^${kWindowName}\$" 2>/dev/null | head -n1; }
+window_found() { [[ -n $(find_window) ]]; }
+# Looking for it only once it must be there keeps the look-ups from slowing the start they time.
+sleep "$kStartGraceSeconds"
+wait_for 20 window_found \
+    || { echo "the main window did not appear" >&2; cat "$work/program.log" >&2; exit 1; }
+window=$(find_window)
+frame=$(xwininfo -id "$window" -tree | awk '/Parent window id:/ { print $4 }')
+shown=$(awk -v frame="$frame" '
+    / MapNotify event/ { stamp = $1 }
+    index($0, ", window " frame ",") && stamp != "" { print stamp; exit }' "$work/x/events")
+[[ -n $shown ]] || { echo "no map event for the main window's frame $frame" >&2; exit 1; }
+shown_ms=$(awk -v a="$started" -v b="$shown" 'BEGIN { printf "%d", (b - a) * 1000 }')
 
 # Start recording (Alt+S is the Start button's accelerator) and check the stream is there.
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
@@ -189,6 +205,7 @@ measure() {
         "$rss" "$kResidentMb" "$(verdict "$rss" "$kResidentMb")"
 }
 
+echo "machine load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) (on $(nproc) cores)"
 read -r width height <<<"$(client_size)"
 # The window's height holds the menu bar above the client area.
 menu=$((height - kDesignedHeight))
@@ -202,7 +219,7 @@ read -r width height <<<"$(client_size)"
 measure "large (window ${width} x ${height}, client area ${width} x $((height - menu)))" \
     "$kProgramCpuLarge"
 
-if [[ ${SPECTRUM_COST_HOLD:-0} == 1 ]]; then
-    echo "program pid $app, X server pid $xvfb, DISPLAY $DISPLAY; press Enter to stop"
-    read -r _
+if ((${SPECTRUM_COST_HOLD:-0} > 0)); then
+    echo "holding for $SPECTRUM_COST_HOLD s: program pid $app, X server pid $xvfb, DISPLAY $DISPLAY"
+    sleep "$SPECTRUM_COST_HOLD"
 fi

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -186,6 +188,238 @@ TEST(RasterLine, ReportsTheAreaItPainted)
     EXPECT_EQ(painted.top, 0);
     EXPECT_EQ(painted.right, 5);
     EXPECT_EQ(painted.bottom, 2);
+}
+
+// The surface knows its background and, per column, the rows that may differ from it, so that a
+// fill with the background writes only those rows. Random sequences of every kind of write,
+// checked after each against plain pixels written one by one.
+class SurfaceBookkeeping : public testing::Test {
+public:
+    // White first, the usual background; few colours, so that fills often repeat one.
+    static constexpr COLORREF kColours[]
+        = { RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 208, 96) };
+    static constexpr int kMaxWidth = 20;
+    static constexpr int kMaxHeight = 14;
+    // How far outside the surface random coordinates reach.
+    static constexpr int kBeyond = 3;
+
+    struct Reference {
+        int width = 0;
+        int height = 0;
+        std::vector<COLORREF> pixels;
+
+        void reset(int w, int h, COLORREF colour)
+        {
+            width = std::max(w, 0);
+            height = std::max(h, 0);
+            pixels.assign(static_cast<std::size_t>(width) * height, colour);
+        }
+        void set(std::int64_t x, std::int64_t y, COLORREF colour)
+        {
+            if (x >= 0 && y >= 0 && x < width && y < height)
+                pixels[static_cast<std::size_t>(y * width + x)] = colour;
+        }
+        COLORREF at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    };
+
+    int coordinate(int size)
+    {
+        return std::uniform_int_distribution<int>(-kBeyond, size + kBeyond)(random);
+    }
+    COLORREF anyColour()
+    {
+        return kColours[std::uniform_int_distribution<std::size_t>(0, std::size(kColours) - 1)(
+            random)];
+    }
+    // Half the time the background: that is the fill that skips rows.
+    COLORREF fillColour() { return chance(2) ? surface.background() : anyColour(); }
+    bool chance(int oneIn) { return std::uniform_int_distribution<int>(0, oneIn - 1)(random) == 0; }
+
+    RECT anyRect()
+    {
+        if (chance(8))
+            return { 0, 0, surface.width(), surface.height() };
+        const LONG left = coordinate(surface.width());
+        const LONG right = coordinate(surface.width());
+        // Often whole columns, like the trace's erase rectangles.
+        if (chance(3))
+            return { left, 0, right, surface.height() };
+        return { left, coordinate(surface.height()), right, coordinate(surface.height()) };
+    }
+
+    // The operations, each done to both; returns the area the surface reports as changed, or
+    // the whole surface for those that report nothing.
+    RECT fillRect()
+    {
+        const RECT rect = anyRect();
+        const COLORREF colour = fillColour();
+        for (LONG y = rect.top; y < rect.bottom; ++y)
+            for (LONG x = rect.left; x < rect.right; ++x)
+                reference.set(x, y, colour);
+        return raster::fillRect(surface, rect, colour);
+    }
+    RECT drawLine()
+    {
+        const POINT from { coordinate(surface.width()), coordinate(surface.height()) };
+        const POINT to { coordinate(surface.width()), coordinate(surface.height()) };
+        const COLORREF colour = anyColour();
+        for (const auto& [x, y] : referenceLine(from, to, surface.width(), surface.height()))
+            reference.set(x, y, colour);
+        return raster::drawLine(surface, from, to, colour);
+    }
+    RECT setPixel()
+    {
+        const int x = coordinate(surface.width());
+        const int y = coordinate(surface.height());
+        const COLORREF colour = anyColour();
+        reference.set(x, y, colour);
+        surface.setPixel(x, y, colour);
+        return whole();
+    }
+    // As text is painted: straight into the pixels of an area announced first.
+    RECT writeInArea()
+    {
+        const RECT rect = anyRect();
+        const RECT area = raster::clip(surface, rect.left, rect.top, rect.right, rect.bottom);
+        if (raster::isEmpty(area))
+            return whole();
+        std::uint32_t* bits = surface.bitsToWrite(area);
+        for (LONG y = area.top; y < area.bottom; ++y) {
+            for (LONG x = area.left; x < area.right; ++x) {
+                if (chance(3)) {
+                    const COLORREF colour = anyColour();
+                    bits[y * surface.width() + x] = Surface::storedPixel(colour);
+                    reference.set(x, y, colour);
+                }
+            }
+        }
+        return whole();
+    }
+    RECT fill()
+    {
+        const COLORREF colour = anyColour();
+        reference.reset(surface.width(), surface.height(), colour);
+        surface.fill(colour);
+        return whole();
+    }
+    RECT reset()
+    {
+        const int width = std::uniform_int_distribution<int>(-1, kMaxWidth)(random);
+        const int height = std::uniform_int_distribution<int>(-1, kMaxHeight)(random);
+        const COLORREF colour = anyColour();
+        reference.reset(width, height, colour);
+        surface.reset(width, height, colour);
+        return whole();
+    }
+
+    RECT whole() const { return { 0, 0, surface.width(), surface.height() }; }
+
+    // Every pixel as the reference has it, and every pixel outside its column's range is the
+    // background.
+    void expectSameAsReference(const std::string& step)
+    {
+        ASSERT_EQ(surface.width(), reference.width) << step;
+        ASSERT_EQ(surface.height(), reference.height) << step;
+        for (int x = 0; x < surface.width(); ++x) {
+            const Surface::Rows rows = surface.mayDifferRows(x);
+            for (int y = 0; y < surface.height(); ++y) {
+                ASSERT_EQ(surface.pixel(x, y), reference.at(x, y))
+                    << step << ": pixel " << x << "," << y;
+                if (y < rows.top || y >= rows.bottom) {
+                    ASSERT_EQ(surface.pixel(x, y), surface.background())
+                        << step << ": pixel " << x << "," << y << " outside rows " << rows.top
+                        << " to " << rows.bottom;
+                }
+            }
+        }
+    }
+
+    // Every pixel that changed lies in the area reported.
+    void expectChangesWithin(const Reference& before, const RECT& reported, const std::string& step)
+    {
+        if (before.width != reference.width || before.height != reference.height)
+            return;
+        for (int y = 0; y < reference.height; ++y)
+            for (int x = 0; x < reference.width; ++x)
+                if (before.at(x, y) != reference.at(x, y)) {
+                    ASSERT_TRUE(x >= reported.left && x < reported.right && y >= reported.top
+                        && y < reported.bottom)
+                        << step << ": pixel " << x << "," << y << " changed outside the area";
+                }
+    }
+
+    std::mt19937 random;
+    Surface surface { 0, 0, kPaper };
+    Reference reference;
+};
+
+TEST_F(SurfaceBookkeeping, RandomWritesLeaveThePixelsOfPlainFills)
+{
+    struct Operation {
+        const char* name;
+        RECT (SurfaceBookkeeping::*apply)();
+        int weight;
+    };
+    // Fills and lines most, as the trace draws; resets and fills of the whole now and then.
+    const Operation operations[] = {
+        { "fillRect", &SurfaceBookkeeping::fillRect, 8 },
+        { "drawLine", &SurfaceBookkeeping::drawLine, 8 },
+        { "setPixel", &SurfaceBookkeeping::setPixel, 2 },
+        { "writeInArea", &SurfaceBookkeeping::writeInArea, 2 },
+        { "fill", &SurfaceBookkeeping::fill, 1 },
+        { "reset", &SurfaceBookkeeping::reset, 1 },
+    };
+    std::vector<const Operation*> table;
+    for (const Operation& operation : operations)
+        table.insert(table.end(), static_cast<std::size_t>(operation.weight), &operation);
+
+    constexpr int kSequences = 300;
+    constexpr int kSteps = 60;
+    for (int sequence = 0; sequence < kSequences; ++sequence) {
+        random.seed(static_cast<std::mt19937::result_type>(sequence));
+        reset();
+        for (int step = 0; step < kSteps; ++step) {
+            const Operation& operation
+                = *table[std::uniform_int_distribution<std::size_t>(0, table.size() - 1)(random)];
+            const std::string name = "sequence " + std::to_string(sequence) + ", step "
+                + std::to_string(step) + " (" + operation.name + ")";
+            const Reference before = reference;
+            const RECT reported = (this->*operation.apply)();
+            expectSameAsReference(name);
+            expectChangesWithin(before, reported, name);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+// The trace's case: a line drawn and erased again with the background writes only its rows.
+TEST_F(SurfaceBookkeeping, ErasingAThinLineWritesOnlyItsRows)
+{
+    surface.reset(64, 100, kPaper);
+    raster::drawLine(surface, { 0, 97 }, { 64, 95 }, kInk);
+    const RECT erased = raster::fillRect(surface, { 0, 0, 64, 100 }, kPaper);
+    EXPECT_EQ(erased.left, 0);
+    EXPECT_EQ(erased.right, 64);
+    EXPECT_EQ(erased.top, 95);
+    EXPECT_EQ(erased.bottom, 98);
+    EXPECT_TRUE(inked(surface).empty());
+    EXPECT_TRUE(raster::isEmpty(raster::fillRect(surface, { 0, 0, 64, 100 }, kPaper)))
+        << "nothing is left to erase";
+}
+
+// A level bar drawn again at the same level: nothing changes, so nothing needs showing.
+TEST_F(SurfaceBookkeeping, FillingWithTheColourAlreadyThereReportsNothing)
+{
+    surface.reset(30, 9, RGB(240, 240, 240));
+    const RECT bar { 1, 1, 28, 7 };
+    EXPECT_FALSE(raster::isEmpty(raster::fillRect(surface, bar, kInk)));
+    EXPECT_TRUE(raster::isEmpty(raster::fillRect(surface, bar, kInk)));
+    surface.setPixel(5, 4, kPaper);
+    const RECT again = raster::fillRect(surface, bar, kInk);
+    EXPECT_EQ(again.top, 4);
+    EXPECT_EQ(again.bottom, 5);
+    EXPECT_EQ(surface.pixel(5, 4), kInk);
 }
 
 } // namespace

@@ -67,13 +67,24 @@ RECT Surface::fillRect(const RECT& area, COLORREF colour)
         fill(colour);
         return area;
     }
+    // Rows that already hold the colour are left as they are and not reported: a level bar
+    // drawn again at the same level then changes nothing on the screen.
+    LONG top = area.bottom;
+    LONG bottom = area.top;
     for (LONG y = area.top; y < area.bottom; ++y) {
         std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
-        std::fill(row + area.left, row + area.right, value);
+        std::uint32_t* const end = row + area.right;
+        std::uint32_t* const first
+            = std::find_if(row + area.left, end, [value](std::uint32_t p) { return p != value; });
+        if (first == end)
+            continue;
+        std::fill(first, end, value);
+        top = std::min(top, y);
+        bottom = y + 1;
     }
     for (LONG x = area.left; x < area.right; ++x)
         mayDiffer(x, area.top, area.bottom);
-    return area;
+    return top < bottom ? RECT { area.left, top, area.right, bottom } : kNothing;
 }
 
 // Writes the background over the rows of the area that may differ from it, as one block of

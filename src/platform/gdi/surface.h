@@ -31,8 +31,9 @@ public:
 
     // Fills the columns area.left .. right - 1 of the rows area.top .. bottom - 1; the area must
     // lie on the surface and hold at least one pixel. Returns the part whose pixels may have
-    // changed: with the background colour only the rows that may differ from it are written, so
-    // this may be smaller than the area, or empty (all zero).
+    // changed, which may be smaller than the area or empty (all zero): with the background colour
+    // only the rows that may differ from it are written, and with another colour rows that
+    // already hold it all are left alone.
     RECT fillRect(const RECT& area, COLORREF colour);
 
     // The stored form of a colour, for setStoredPixel.
