@@ -5,6 +5,7 @@
 #include "display_test_support.h"
 #include "form1_fixture.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -130,6 +131,41 @@ TEST_F(TraceTest, AtHScale3AStripeClearsThePreviousStripesLastColumn)
     EXPECT_GT(countInColumn(plot(), 20, kBlack, 0, baseline - 30), 0);
     EXPECT_EQ(countInColumn(plot(), 21, kBlack, 0, baseline), 0);
     EXPECT_EQ(plot().pixel(21, baseline), kBlack);
+}
+
+// Each stripe's polyline starts from where the previous one ended. With a large jump at every
+// join (64 values on the baseline, 64 high up, and so on) the connecting line must leave no gap:
+// every row between the two points holds a trace pixel in their columns. A stripe that started
+// its own line afresh would leave the rows between empty, at column 63, 127, ... (hScale 1), or
+// inside the shared column (hScale 3).
+TEST_F(TraceTest, StripesJoinWithoutAGap)
+{
+    constexpr int kWidth = 300;
+    constexpr int kJumpRows = 60;
+    const int baseline = kPlotHeight - 1;
+    auto& values = TForm1Probe::plotVal(*form);
+    for (std::size_t k = 0; k < values.size(); ++k)
+        values[k] = (k / kTraceStripePoints) % 2 == 1 ? kJumpRows * kVDiv : 0;
+
+    for (const int hScale : { 1, 2, 3 }) {
+        drawOn(kWidth, hScale, false);
+        const int count = traceValueCount(kWidth, hScale);
+        for (int join = kTraceStripePoints; join < count; join += kTraceStripePoints) {
+            const int before = join - 1;
+            const int fromColumn = before / hScale;
+            const int toColumn = join / hScale;
+            const int fromRow = baseline - values[static_cast<std::size_t>(before)] / kVDiv;
+            const int toRow = baseline - values[static_cast<std::size_t>(join)] / kVDiv;
+            ASSERT_NE(fromRow, toRow);
+            for (int row = std::min(fromRow, toRow); row <= std::max(fromRow, toRow); ++row) {
+                const bool inked = plot().pixel(fromColumn, row) == kBlack
+                    || plot().pixel(toColumn, row) == kBlack;
+                ASSERT_TRUE(inked) << "hScale " << hScale << ", join from value " << before
+                                   << " to " << join << ": no trace in row " << row
+                                   << " of columns " << fromColumn << " and " << toColumn;
+            }
+        }
+    }
 }
 
 TEST_F(TraceTest, IsRedForAClippedBlockAndBlackOtherwise)
