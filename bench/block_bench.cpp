@@ -7,16 +7,19 @@
 #include "platform/vcl/vcl.h"
 #include "platform/wave/driver.h"
 #include "platform/wave/scripted_driver.h"
-#include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -137,15 +140,58 @@ void blockAt1920x1080(benchmark::State& state)
 }
 BENCHMARK(blockAt1920x1080)->Unit(benchmark::kMicrosecond);
 
+// The console's table, and the real and CPU time per iteration of every benchmark (the mean when
+// repetitions are asked for), for the lines against the targets. Main thread only.
+class TargetReporter : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    struct Times {
+        double realSeconds;
+        double cpuSeconds;
+    };
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+            if (run.iterations <= 0 || (run.run_type == Run::RT_Aggregate && !mean))
+                continue;
+            const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string name = run.run_name.str();
+            // A mean replaces the single runs it sums up.
+            if (mean || !means_.contains(name))
+                times_[name]
+                    = { run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit };
+            if (mean)
+                means_.insert(name);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::optional<Times> times(const std::string& name) const
+    {
+        const auto found = times_.find(name);
+        return found == times_.end() ? std::nullopt : std::optional<Times>(found->second);
+    }
+
+private:
+    std::map<std::string, Times> times_;
+    std::set<std::string> means_;
+};
+
+// Judged on the real time; the CPU time is shown beside it, since on a machine shared with other
+// work the real time also holds the waits for a processor.
 void printAgainstTarget(
-    const RatioReporter& reporter, const char* name, const char* what, double targetMicroseconds)
+    const TargetReporter& reporter, const char* name, const char* what, double targetMicroseconds)
 {
-    const auto seconds = reporter.secondsPerIteration(name);
-    if (!seconds)
+    const auto times = reporter.times(name);
+    if (!times)
         return;
-    const double microseconds = *seconds * 1e6;
-    std::printf("MMWimData, %s: %.1f us per block (target at most %.0f us): %s\n", what,
-        microseconds, targetMicroseconds, microseconds <= targetMicroseconds ? "met" : "MISSED");
+    const double real = times->realSeconds * 1e6;
+    const double cpu = times->cpuSeconds * 1e6;
+    std::printf("MMWimData, %s: %.1f us per block (CPU %.1f us); target at most %.0f us: %s\n",
+        what, real, cpu, targetMicroseconds, real <= targetMicroseconds ? "met" : "MISSED");
 }
 
 } // namespace
@@ -158,8 +204,8 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     ApplicationScope application(argc, argv);
-    RatioReporter reporter(
-        isatty(fileno(stdout)) != 0 ? RatioReporter::OO_ColorTabular : RatioReporter::OO_Tabular);
+    TargetReporter reporter(
+        isatty(fileno(stdout)) != 0 ? TargetReporter::OO_ColorTabular : TargetReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
