@@ -80,16 +80,6 @@ bool onSurface(const Surface& surface, POINT point)
 
 namespace raster {
 
-RECT unite(const RECT& a, const RECT& b)
-{
-    if (isEmpty(a))
-        return isEmpty(b) ? kNothing : b;
-    if (isEmpty(b))
-        return a;
-    return { std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-        std::max(a.bottom, b.bottom) };
-}
-
 RECT clip(const Surface& surface, std::int64_t left, std::int64_t top, std::int64_t right,
     std::int64_t bottom)
 {

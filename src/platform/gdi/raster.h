@@ -18,8 +18,6 @@ inline bool isEmpty(const RECT& rect) { return rect.right <= rect.left || rect.b
 // The part of the rectangle [left, right) x [top, bottom) that lies on the surface.
 RECT clip(const Surface& surface, std::int64_t left, std::int64_t top, std::int64_t right,
     std::int64_t bottom);
-// The smallest rectangle holding both; an empty one counts as nothing.
-RECT unite(const RECT& a, const RECT& b);
 
 // Fills the columns left .. right - 1 of the rows top .. bottom - 1; nothing when right <= left
 // or bottom <= top. Row by row, and with the background colour only over the rows that may
