@@ -220,6 +220,58 @@ TYPED_TEST(WaveDriverContract, CloseWhileRunningWithBuffersQueuedEndsTheReports)
     EXPECT_EQ(this->driver().unprepare(handle, &this->buffers.headers[0]), MMSYSERR_INVALHANDLE);
 }
 
+// A caller waiting for a buffer of a device that sends nothing (here: never started) gives up
+// after kWaitWithoutSound: the device is lost, every queued buffer comes back with what it holds,
+// and later adds fail.
+TYPED_TEST(WaveDriverContract, WaitingWithoutSoundLosesTheDevice)
+{
+    const HWAVEIN handle = this->open();
+    for (std::size_t index = 0; index < kBuffers; ++index)
+        this->queue(handle, index);
+
+    WAVEHDR* first = &this->buffers.headers[0];
+    const auto begin = std::chrono::steady_clock::now();
+    // The bound only keeps a broken driver from looping for ever.
+    MMRESULT result = WAVERR_STILLPLAYING;
+    while (result == WAVERR_STILLPLAYING && std::chrono::steady_clock::now() - begin < 5s)
+        result = this->driver().unprepare(handle, first);
+    const auto waited = std::chrono::steady_clock::now() - begin;
+
+    EXPECT_EQ(result, MMSYSERR_NOERROR);
+    EXPECT_GE(waited, kWaitWithoutSound);
+    EXPECT_LT(waited, kWaitWithoutSound + 500ms);
+    ASSERT_EQ(this->recorder.count(), kBuffers);
+    for (std::size_t index = 0; index < kBuffers; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(this->recorder.reports()[index].header, &this->buffers.headers[index]);
+        EXPECT_EQ(this->buffers.headers[index].dwBytesRecorded, 0u);
+    }
+    WAVEHDR* again = this->buffers.setUp(0);
+    EXPECT_EQ(this->driver().prepare(handle, again), MMSYSERR_NOERROR);
+    EXPECT_EQ(this->driver().add(handle, again), MMSYSERR_ERROR);
+    EXPECT_EQ(this->driver().close(handle), MMSYSERR_NOERROR);
+}
+
+// Asking once and coming back later is not waiting: a device that pauses while nobody waits keeps
+// its buffers and fills them once it runs.
+TYPED_TEST(WaveDriverContract, ACallerThatAskedOnceIsNotWaiting)
+{
+    const HWAVEIN handle = this->open();
+    for (std::size_t index = 0; index < kBuffers; ++index)
+        this->queue(handle, index);
+    WAVEHDR* first = &this->buffers.headers[0];
+    EXPECT_EQ(this->driver().unprepare(handle, first), WAVERR_STILLPLAYING);
+    std::this_thread::sleep_for(kWaitWithoutSound + 100ms);
+    EXPECT_EQ(this->driver().unprepare(handle, first), WAVERR_STILLPLAYING);
+
+    ASSERT_EQ(this->driver().start(handle), MMSYSERR_NOERROR);
+    this->harness.run();
+    ASSERT_TRUE(this->recorder.waitFor(kBuffers));
+    for (const WAVEHDR& header : this->buffers.headers)
+        EXPECT_EQ(header.dwBytesRecorded, kBlockBytes);
+    EXPECT_EQ(this->driver().close(handle), MMSYSERR_NOERROR);
+}
+
 // A Start that failed half-way leaves its device open; the next Start opens another one. Each
 // device keeps its own queue and only the started one fills.
 TYPED_TEST(WaveDriverContract, TwoOpenDevicesKeepTheirOwnQueues)

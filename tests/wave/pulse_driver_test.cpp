@@ -195,6 +195,38 @@ TEST_F(PulseDriverTest, FrozenServerDoesNotKeepTheQueuedBuffersForEver)
     EXPECT_EQ(driver->close(handle), MMSYSERR_NOERROR);
 }
 
+// A server that stops answering holds no call for a second: open gives up, and the report's three
+// questions share one connection and one time limit.
+TEST_F(PulseDriverTest, FrozenServerHoldsOpenAndTheQuestionsLessThanASecond)
+{
+    constexpr auto kBound = std::chrono::milliseconds(1000);
+    constexpr auto kSlack = std::chrono::milliseconds(500);
+    daemon.freeze();
+
+    auto begin = std::chrono::steady_clock::now();
+    HWAVEIN handle = nullptr;
+    EXPECT_EQ(open(handle), MMSYSERR_ERROR);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, kBound + kSlack);
+
+    begin = std::chrono::steady_clock::now();
+    WAVEOUTCAPSA out {};
+    WAVEINCAPSA in {};
+    DWORD volume = 0x12345678;
+    EXPECT_EQ(driver->outputCaps(out), MMSYSERR_ERROR);
+    EXPECT_EQ(driver->outputVolume(volume), MMSYSERR_ERROR);
+    EXPECT_EQ(driver->inputCaps(in), MMSYSERR_ERROR);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, kBound + kSlack);
+    EXPECT_EQ(out.szPname[0], '\0');
+    EXPECT_EQ(volume, 0x12345678u);
+
+    // Once it answers again, so do the questions.
+    daemon.thaw();
+    EXPECT_EQ(driver->outputCaps(out), MMSYSERR_NOERROR);
+    EXPECT_STREQ(out.szPname, "Null Output");
+    EXPECT_EQ(driver->open(&handle, kCaptureFormat, recorder.notifier()), MMSYSERR_NOERROR);
+    EXPECT_EQ(driver->close(handle), MMSYSERR_NOERROR);
+}
+
 TEST_F(PulseDriverTest, RefusesFormatsItCannotRecord)
 {
     WAVEFORMATEX notPcm = kCaptureFormat;

@@ -42,8 +42,22 @@ MMRESULT CaptureQueue::add(WAVEHDR* header)
 MMRESULT CaptureQueue::unprepare(WAVEHDR* header)
 {
     std::unique_lock lock(mutex_);
-    if (!completed_.wait_for(lock, kStillPlayingWait, [&] { return !queuedLocked(header); }))
-        return WAVERR_STILLPLAYING;
+    if (queuedLocked(header)) {
+        const Clock::time_point asked = Clock::now();
+        if (!waiting_ || asked - lastWaitAnswer_ > kWaitCallGap) {
+            waiting_ = true;
+            waitStart_ = asked;
+        }
+        if (!completed_.wait_for(lock, kStillPlayingWait, [&] { return !queuedLocked(header); })) {
+            const Clock::time_point now = Clock::now();
+            if (now - std::max(waitStart_, lastSound_) < kWaitWithoutSound) {
+                lastWaitAnswer_ = now;
+                return WAVERR_STILLPLAYING;
+            }
+            failLocked(MMSYSERR_ERROR);
+        }
+    }
+    waiting_ = false;
     header->dwFlags &= ~WHDR_PREPARED;
     return MMSYSERR_NOERROR;
 }
@@ -108,6 +122,11 @@ bool CaptureQueue::fillHead(const void* data, std::size_t bytes)
 void CaptureQueue::fail(MMRESULT reason)
 {
     std::lock_guard lock(mutex_);
+    failLocked(reason);
+}
+
+void CaptureQueue::failLocked(MMRESULT reason)
+{
     if (lost_ != MMSYSERR_NOERROR)
         return;
     lost_ = reason;
@@ -129,6 +148,8 @@ void CaptureQueue::copyLocked(WAVEHDR& header, const void* data, std::size_t byt
     else
         std::memset(target, 0, bytes);
     header.dwBytesRecorded += static_cast<DWORD>(bytes);
+    if (bytes > 0)
+        lastSound_ = Clock::now();
 }
 
 void CaptureQueue::completeHeadLocked()

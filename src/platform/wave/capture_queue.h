@@ -6,9 +6,13 @@
 //
 // Every member locks the queue's own mutex; the notifier is called under it, so reports leave in
 // the order the buffers were filled and never after close() has returned.
+//
+// A caller waiting for a buffer in unprepare gives up on a device that sends nothing: after
+// kWaitWithoutSound of waiting without a byte of sound, the queue fails as lost (see fail).
 
 #include "platform/wave/driver.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -25,6 +29,8 @@ public:
     MMRESULT prepare(WAVEHDR* header);
     // Rejects a header without data (lpData null or dwBufferLength 0) with MMSYSERR_INVALPARAM.
     MMRESULT add(WAVEHDR* header);
+    // Waits up to kStillPlayingWait for a queued header; fails the queue with MMSYSERR_ERROR
+    // (and so returns 0) once the caller has waited kWaitWithoutSound without any sound.
     MMRESULT unprepare(WAVEHDR* header);
     bool isQueued(const WAVEHDR* header) const;
     std::size_t queuedCount() const;
@@ -50,7 +56,10 @@ public:
     void fail(MMRESULT reason);
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     bool queuedLocked(const WAVEHDR* header) const;
+    void failLocked(MMRESULT reason);
     void copyLocked(WAVEHDR& header, const void* data, std::size_t bytes);
     void completeHeadLocked();
 
@@ -63,4 +72,10 @@ private:
     std::vector<WAVEHDR*> queue_;
     std::size_t head_ = 0;
     MMRESULT lost_ = MMSYSERR_NOERROR;
+    // When bytes last arrived; when the caller's present wait began and when it last heard
+    // WAVERR_STILLPLAYING.
+    Clock::time_point lastSound_ {};
+    bool waiting_ = false;
+    Clock::time_point waitStart_ {};
+    Clock::time_point lastWaitAnswer_ {};
 };

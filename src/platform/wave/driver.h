@@ -22,6 +22,15 @@
 // one block (46.4 ms).
 constexpr std::chrono::milliseconds kStillPlayingWait { 2 };
 
+// A caller that has waited this long for a queued buffer (unprepare answering
+// WAVERR_STILLPLAYING call after call) without a single byte of sound arriving has a server that
+// stopped answering: the device is then lost. Four block times (185.8 ms) is all a working device
+// ever keeps a waiting caller; a hung one must not freeze the window for a second.
+constexpr std::chrono::milliseconds kWaitWithoutSound { 500 };
+// Calls further apart than this are separate waits: a caller that asked once and went away was
+// not waiting in between.
+constexpr std::chrono::milliseconds kWaitCallGap { 50 };
+
 // Reports one filled buffer: the handle of the device that filled it and its header. A driver
 // calls it once per buffer, in the order the buffers were queued, on its capture thread (or on the
 // thread that completes the buffer), while it holds its queue lock. The notifier must only hand
@@ -46,7 +55,10 @@ public:
     virtual MMRESULT start(HWAVEIN handle) = 0;
     // WAVERR_STILLPLAYING while the buffer is queued and not yet filled, after waiting up to
     // kStillPlayingWait for it to be filled; otherwise clears WHDR_PREPARED and returns 0.
-    // MMSYSERR_INVALHANDLE at once on a closed handle.
+    // MMSYSERR_INVALHANDLE at once on a closed handle. Once the caller has waited
+    // kWaitWithoutSound without any sound arriving, the device is lost (MMSYSERR_ERROR): every
+    // queued buffer is completed with what it holds and reported, this call returns 0, and later
+    // adds fail.
     virtual MMRESULT unprepare(HWAVEIN handle, WAVEHDR* header) = 0;
     // Stops capture and releases the device, also with buffers still queued, within one block
     // time. The queued headers are left as they are and no longer touched. The handle is closed

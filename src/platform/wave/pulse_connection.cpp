@@ -19,6 +19,7 @@ PulseConnection::~PulseConnection()
 
 MMRESULT PulseConnection::connect()
 {
+    deadline_ = pa_rtclock_now() + kServerAnswerLimit;
     mainloop_ = pa_threaded_mainloop_new();
     if (!mainloop_)
         return MMSYSERR_NOMEM;
@@ -53,9 +54,9 @@ void PulseConnection::stop()
 
 bool PulseConnection::waitUntil(const std::function<bool()>& done)
 {
-    timedOut_ = false;
-    pa_time_event* timer = pa_context_rttime_new(
-        context_, pa_rtclock_now() + kServerTimeout, &PulseConnection::onTimeout, this);
+    timedOut_ = pa_rtclock_now() >= deadline_;
+    pa_time_event* timer
+        = pa_context_rttime_new(context_, deadline_, &PulseConnection::onTimeout, this);
     while (!done() && !timedOut_ && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)))
         pa_threaded_mainloop_wait(mainloop_);
     if (timer)

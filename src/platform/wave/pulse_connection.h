@@ -15,8 +15,11 @@
 #include <functional>
 #include <string>
 
-// How long the server may take to answer a connection or a request before we give up on it.
-constexpr pa_usec_t kServerTimeout = 3 * PA_USEC_PER_SEC;
+// How long connecting and everything asked on the connection right afterwards may take together
+// before we give up on the server. The window waits for it (Start's open, the capabilities
+// report), so a server that stopped answering must not hold it for a second; a working one answers
+// in milliseconds.
+constexpr pa_usec_t kServerAnswerLimit = 750 * PA_USEC_PER_MSEC;
 
 class PulseConnection {
 public:
@@ -27,7 +30,8 @@ public:
 
     // Starts the mainloop thread and connects to the server without starting one. 0 once the
     // server has answered; MMSYSERR_NODRIVER when no server can be reached, MMSYSERR_ERROR when it
-    // does not answer within kServerTimeout, MMSYSERR_NOMEM when the library cannot set up.
+    // does not answer in time, MMSYSERR_NOMEM when the library cannot set up. The connection's
+    // waits, this one and the later ones, all end kServerAnswerLimit after the call.
     MMRESULT connect();
     // Stops the mainloop thread: no callback runs after it returns. Idempotent.
     void stop();
@@ -35,8 +39,8 @@ public:
     pa_threaded_mainloop* mainloop() const { return mainloop_; }
     pa_context* context() const { return context_; }
 
-    // Lock held. Waits until done() is true, the context fails or kServerTimeout passes; returns
-    // done().
+    // Lock held. Waits until done() is true, the context fails or the connection's time is up
+    // (see connect); returns done().
     bool waitUntil(const std::function<bool()>& done);
     // Lock held. Waits until the operation (may be null) has finished and releases it; false when
     // it was null, failed, or did not finish in time (then it is cancelled).
@@ -54,6 +58,7 @@ private:
     pa_context* context_ = nullptr;
     bool running_ = false;
     bool timedOut_ = false;
+    pa_usec_t deadline_ = 0; // the end of every wait, on the library's real-time clock
 };
 
 // Holds the mainloop lock of a connection for a scope.

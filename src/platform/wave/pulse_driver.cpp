@@ -2,10 +2,10 @@
 
 #include "platform/wave/error_text.h"
 #include "platform/wave/pulse_capture.h"
-#include "platform/wave/pulse_query.h"
 
 PulseWaveDriver::PulseWaveDriver(std::string appName)
-    : appName_(std::move(appName))
+    : appName_(appName)
+    , queries_(std::move(appName))
 {
 }
 
@@ -53,11 +53,8 @@ MMRESULT PulseWaveDriver::close(HWAVEIN handle)
 
 std::string PulseWaveDriver::errorText(MMRESULT error) const { return waveErrorText(error); }
 
-MMRESULT PulseWaveDriver::outputCaps(WAVEOUTCAPSA& caps) { return queryOutputCaps(appName_, caps); }
+MMRESULT PulseWaveDriver::outputCaps(WAVEOUTCAPSA& caps) { return queries_.outputCaps(caps); }
 
-MMRESULT PulseWaveDriver::inputCaps(WAVEINCAPSA& caps) { return queryInputCaps(appName_, caps); }
+MMRESULT PulseWaveDriver::inputCaps(WAVEINCAPSA& caps) { return queries_.inputCaps(caps); }
 
-MMRESULT PulseWaveDriver::outputVolume(DWORD& volume)
-{
-    return queryOutputVolume(appName_, volume);
-}
+MMRESULT PulseWaveDriver::outputVolume(DWORD& volume) { return queries_.outputVolume(volume); }

@@ -7,11 +7,13 @@
 // thread rules of driver.h hold. The server is never started by the driver: without one, open
 // and the queries fail with MMSYSERR_NODRIVER. If the server goes away or the stream fails during
 // capture, the device completes its queued buffers with what they hold and later adds fail with
-// MMSYSERR_NODRIVER; if it stops sending for kStallLimit while buffers wait, the same happens with
-// MMSYSERR_ERROR.
+// MMSYSERR_NODRIVER; if it stops sending for kStallLimit while buffers wait, or for
+// kWaitWithoutSound while the program waits for a buffer, the same happens with MMSYSERR_ERROR.
+// No call waits for a server that stopped answering longer than kServerAnswerLimit.
 
 #include "platform/wave/driver.h"
 #include "platform/wave/handles.h"
+#include "platform/wave/pulse_query.h"
 
 #include <string>
 
@@ -39,4 +41,5 @@ public:
 private:
     const std::string appName_;
     WaveHandles<PulseCapture> devices_;
+    PulseQueries queries_;
 };

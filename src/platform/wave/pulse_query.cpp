@@ -1,7 +1,7 @@
 #include "platform/wave/pulse_query.h"
 
-#include "platform/wave/pulse_connection.h"
 #include "platform/text/windows1252.h"
+#include "platform/wave/pulse_connection.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +13,7 @@ constexpr DWORD kAllFormats = 0xFFF;
 constexpr DWORD kVolumeFull = 0xFFFF;
 constexpr unsigned kRightShift = 16;
 
-// What the queries need to know of a sink or a source.
+// What the questions need to know of a sink or a source.
 struct DeviceInfo {
     std::string description;
     pa_channel_map channels;
@@ -21,29 +21,30 @@ struct DeviceInfo {
     bool exactLatency;
 };
 
-enum class Direction { Output, Input };
-
-struct Answer {
+struct ServerAnswer {
     PulseConnection& connection;
-    Direction direction;
-    std::string defaultName;
+    std::string sinkName;
+    std::string sourceName;
+};
+
+struct DeviceAnswer {
+    PulseConnection& connection;
     std::optional<DeviceInfo> device;
 };
 
 void onServer(pa_context*, const pa_server_info* info, void* self)
 {
-    auto& answer = *static_cast<Answer*>(self);
+    auto& answer = *static_cast<ServerAnswer*>(self);
     if (info) {
-        const char* name = answer.direction == Direction::Output ? info->default_sink_name
-                                                                 : info->default_source_name;
-        answer.defaultName = name ? name : "";
+        answer.sinkName = info->default_sink_name ? info->default_sink_name : "";
+        answer.sourceName = info->default_source_name ? info->default_source_name : "";
     }
     answer.connection.signal();
 }
 
 void onSink(pa_context*, const pa_sink_info* info, int endOfList, void* self)
 {
-    auto& answer = *static_cast<Answer*>(self);
+    auto& answer = *static_cast<DeviceAnswer*>(self);
     if (!endOfList && info) {
         answer.device = DeviceInfo { info->description ? info->description : "", info->channel_map,
             info->volume, (info->flags & PA_SINK_LATENCY) != 0 };
@@ -53,7 +54,7 @@ void onSink(pa_context*, const pa_sink_info* info, int endOfList, void* self)
 
 void onSource(pa_context*, const pa_source_info* info, int endOfList, void* self)
 {
-    auto& answer = *static_cast<Answer*>(self);
+    auto& answer = *static_cast<DeviceAnswer*>(self);
     if (!endOfList && info) {
         answer.device = DeviceInfo { info->description ? info->description : "", info->channel_map,
             info->volume, (info->flags & PA_SOURCE_LATENCY) != 0 };
@@ -61,34 +62,34 @@ void onSource(pa_context*, const pa_source_info* info, int endOfList, void* self
     answer.connection.signal();
 }
 
-// Connects, asks for the name of the default device, then for the device itself.
-MMRESULT queryDefault(
-    const std::string& appName, Direction direction, std::optional<DeviceInfo>& device)
+// Why an exchange did not finish: the server went away, or it did not answer in time.
+MMRESULT unfinished(const PulseConnection& connection)
 {
-    PulseConnection connection(appName);
-    if (const MMRESULT connected = connection.connect(); connected != MMSYSERR_NOERROR)
-        return connected;
-    PulseLock lock(connection.mainloop());
-    Answer answer { connection, direction, {}, std::nullopt };
+    return PA_CONTEXT_IS_GOOD(pa_context_get_state(connection.context())) ? MMSYSERR_ERROR
+                                                                          : MMSYSERR_NODRIVER;
+}
+
+enum class Direction { Output, Input };
+
+// Lock held. Asks for the device of that name; a name that is empty or names no device means the
+// default device is missing.
+MMRESULT queryDevice(
+    PulseConnection& connection, Direction direction, const std::string& name, DeviceInfo& device)
+{
+    if (name.empty())
+        return MMSYSERR_BADDEVICEID;
+    DeviceAnswer answer { connection, std::nullopt };
     pa_context* context = connection.context();
-    if (!connection.finish(pa_context_get_server_info(context, onServer, &answer))) {
-        return PA_CONTEXT_IS_GOOD(pa_context_get_state(context)) ? MMSYSERR_ERROR
-                                                                 : MMSYSERR_NODRIVER;
+    const bool finished = connection.finish(direction == Direction::Output
+            ? pa_context_get_sink_info_by_name(context, name.c_str(), onSink, &answer)
+            : pa_context_get_source_info_by_name(context, name.c_str(), onSource, &answer));
+    if (answer.device) {
+        device = std::move(*answer.device);
+        return MMSYSERR_NOERROR;
     }
-    if (answer.defaultName.empty())
-        return MMSYSERR_BADDEVICEID;
-    const char* name = answer.defaultName.c_str();
-    // A default that names no device fails the operation: the device is missing, and the missing
-    // answer says so below.
-    connection.finish(direction == Direction::Output
-            ? pa_context_get_sink_info_by_name(context, name, onSink, &answer)
-            : pa_context_get_source_info_by_name(context, name, onSource, &answer));
-    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
-        return MMSYSERR_NODRIVER;
-    if (!answer.device)
-        return MMSYSERR_BADDEVICEID;
-    device = std::move(answer.device);
-    return MMSYSERR_NOERROR;
+    if (!finished || !PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+        return unfinished(connection);
+    return MMSYSERR_BADDEVICEID;
 }
 
 template <class Caps> void describe(const DeviceInfo& device, Caps& caps)
@@ -118,39 +119,90 @@ pa_volume_t channelVolume(
 
 } // namespace
 
-MMRESULT queryOutputCaps(const std::string& appName, WAVEOUTCAPSA& caps)
+struct PulseQueries::Snapshot {
+    MMRESULT outputResult = MMSYSERR_ERROR;
+    MMRESULT inputResult = MMSYSERR_ERROR;
+    DeviceInfo sink {};
+    DeviceInfo source {};
+};
+
+namespace {
+
+// Connects, asks for the names of the default devices, then for each device; the connection's
+// one time limit covers it all.
+PulseQueries::Snapshot takeSnapshot(const std::string& appName)
 {
-    std::optional<DeviceInfo> sink;
-    if (const MMRESULT result = queryDefault(appName, Direction::Output, sink);
-        result != MMSYSERR_NOERROR)
-        return result;
-    describe(*sink, caps);
+    PulseQueries::Snapshot snapshot;
+    PulseConnection connection(appName);
+    if (const MMRESULT connected = connection.connect(); connected != MMSYSERR_NOERROR) {
+        snapshot.outputResult = snapshot.inputResult = connected;
+        return snapshot;
+    }
+    PulseLock lock(connection.mainloop());
+    ServerAnswer names { connection, {}, {} };
+    if (!connection.finish(pa_context_get_server_info(connection.context(), onServer, &names))) {
+        snapshot.outputResult = snapshot.inputResult = unfinished(connection);
+        return snapshot;
+    }
+    snapshot.outputResult
+        = queryDevice(connection, Direction::Output, names.sinkName, snapshot.sink);
+    snapshot.inputResult
+        = queryDevice(connection, Direction::Input, names.sourceName, snapshot.source);
+    return snapshot;
+}
+
+} // namespace
+
+PulseQueries::PulseQueries(std::string appName)
+    : appName_(std::move(appName))
+{
+}
+
+PulseQueries::~PulseQueries() = default;
+
+const PulseQueries::Snapshot& PulseQueries::answer(Question question)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!snapshot_ || answered_[question] || now - taken_ > kQueryBurst) {
+        snapshot_ = std::make_unique<Snapshot>(takeSnapshot(appName_));
+        taken_ = std::chrono::steady_clock::now();
+        answered_.reset();
+    }
+    answered_[question] = true;
+    return *snapshot_;
+}
+
+MMRESULT PulseQueries::outputCaps(WAVEOUTCAPSA& caps)
+{
+    const Snapshot& snapshot = answer(kOutputCaps);
+    if (snapshot.outputResult != MMSYSERR_NOERROR)
+        return snapshot.outputResult;
+    const DeviceInfo& sink = snapshot.sink;
+    describe(sink, caps);
     caps.dwSupport = WAVECAPS_VOLUME;
-    if (sink->channels.channels >= 2)
+    if (sink.channels.channels >= 2)
         caps.dwSupport |= WAVECAPS_LRVOLUME;
-    if (sink->exactLatency)
+    if (sink.exactLatency)
         caps.dwSupport |= WAVECAPS_SAMPLEACCURATE;
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT queryInputCaps(const std::string& appName, WAVEINCAPSA& caps)
+MMRESULT PulseQueries::inputCaps(WAVEINCAPSA& caps)
 {
-    std::optional<DeviceInfo> source;
-    if (const MMRESULT result = queryDefault(appName, Direction::Input, source);
-        result != MMSYSERR_NOERROR)
-        return result;
-    describe(*source, caps);
+    const Snapshot& snapshot = answer(kInputCaps);
+    if (snapshot.inputResult != MMSYSERR_NOERROR)
+        return snapshot.inputResult;
+    describe(snapshot.source, caps);
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT queryOutputVolume(const std::string& appName, DWORD& volume)
+MMRESULT PulseQueries::outputVolume(DWORD& volume)
 {
-    std::optional<DeviceInfo> sink;
-    if (const MMRESULT result = queryDefault(appName, Direction::Output, sink);
-        result != MMSYSERR_NOERROR)
-        return result;
-    const DWORD left = scaled(channelVolume(*sink, PA_CHANNEL_POSITION_FRONT_LEFT, 0));
-    const DWORD right = scaled(channelVolume(*sink, PA_CHANNEL_POSITION_FRONT_RIGHT, 1));
+    const Snapshot& snapshot = answer(kOutputVolume);
+    if (snapshot.outputResult != MMSYSERR_NOERROR)
+        return snapshot.outputResult;
+    const DWORD left = scaled(channelVolume(snapshot.sink, PA_CHANNEL_POSITION_FRONT_LEFT, 0));
+    const DWORD right = scaled(channelVolume(snapshot.sink, PA_CHANNEL_POSITION_FRONT_RIGHT, 1));
     volume = left | (right << kRightShift);
     return MMSYSERR_NOERROR;
 }

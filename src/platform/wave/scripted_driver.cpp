@@ -80,6 +80,19 @@ bool ScriptedWaveDriver::deliver(const std::int16_t* samples, std::size_t count)
 
 bool ScriptedWaveDriver::deliverSilence() { return deliver(nullptr, 0); }
 
+bool ScriptedWaveDriver::loseDevice(MMRESULT reason)
+{
+    std::shared_ptr<Device> device;
+    {
+        std::lock_guard lock(mutex_);
+        if (latest_ && latest_->open)
+            device = latest_;
+    }
+    if (device)
+        device->queue.fail(reason);
+    return device != nullptr;
+}
+
 void ScriptedWaveDriver::setFillWhileWaiting(bool on)
 {
     std::lock_guard lock(mutex_);

@@ -52,6 +52,10 @@ public:
     // device is not started, or the samples do not fit.
     bool deliver(const std::int16_t* samples, std::size_t count);
     bool deliverSilence();
+    // The device is lost, as when its server goes away: every buffer queued on it is completed
+    // with what it holds and reported (on the calling thread), and later adds fail with reason.
+    // False when no device is open.
+    bool loseDevice(MMRESULT reason = MMSYSERR_NODRIVER);
     // While on, waveInUnprepareHeader on a queued, unfilled buffer of a started device first fills
     // (with silence) every queued buffer up to and including it, reporting each, as a running
     // device would during the wait. Off by default: the buffer is still playing until delivered.

@@ -122,7 +122,9 @@ MMRESULT waveInAddBuffer(HWAVEIN handle, WAVEHDR* header, UINT headerSize);
 MMRESULT waveInStart(HWAVEIN handle);
 // WAVERR_STILLPLAYING while the buffer is queued and not yet filled (after a short wait inside
 // the call, so that callers may poll it without spinning the CPU); 0 once it is filled; an error
-// at once on a closed handle.
+// at once on a closed handle. A caller that has polled for half a second without any sound
+// arriving gets 0 too: the device is then lost, its buffers come back with what they hold, and
+// later adds fail.
 MMRESULT waveInUnprepareHeader(HWAVEIN handle, WAVEHDR* header, UINT headerSize);
 // Stops capture and releases the device, also with buffers still queued; never blocks longer than
 // one buffer's time. The handle is invalid afterwards.
