@@ -99,6 +99,11 @@ private:
     std::unique_ptr<fft> fftEngine;
     std::array<std::int32_t, kFrameSamples> hanning {};
 
+    // The block handled last, copied while its message was handled (at Start: buffer 3): the older
+    // half of the next frame. Its buffer is queued with the device again by then, so the device
+    // may be writing into it.
+    std::array<std::int16_t, kBlockSamples> previousBlock {};
+
     // Results of the block being handled; kept here so that no block allocates.
     std::array<cpx, kFrameSamples> frame {};
     std::array<cpx, kFrameSamples> spectrum {};

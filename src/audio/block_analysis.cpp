@@ -2,13 +2,14 @@
 
 #include "app/form1.h"
 
-// The frame is the previous block, buffer (bufIndex + 3) mod 4, followed by the block just
-// returned, buffer bufIndex.
+// The frame is the previous block followed by the block just returned, buffer bufIndex. The
+// previous block's buffer, (bufIndex + 3) mod 4, is queued with the device again, so it is read
+// from the copy made when it was handled; this block is copied in turn for the next frame.
 void TForm1::AssembleFrame()
 {
-    const int previous = (bufIndex + kWaveBuffers - 1) % kWaveBuffers;
     peaks = assembleFrame(
-        waveBuf[previous].data(), waveBuf[bufIndex].data(), hanning.data(), frame.data());
+        previousBlock.data(), waveBuf[bufIndex].data(), hanning.data(), frame.data());
+    previousBlock = waveBuf[bufIndex];
 }
 
 void TForm1::AnalyseFrame()

@@ -64,6 +64,11 @@ void TForm1::Button1Click(TObject* /*Sender*/)
         return;
     }
 
+    // The first frame's older half is buffer 3 as it stands now (silence after the window's
+    // creation, else the device's last writing into it before the previous Stop), taken before
+    // the buffer goes to the device.
+    previousBlock = waveBuf[kWaveBuffers - 1];
+
     // A device that could not be set going is closed again after the box, so that no capture
     // stream stays open behind the user's back; the next Start opens it afresh.
     for (int i = 0; i < kWaveBuffers; ++i) {
@@ -86,8 +91,8 @@ void TForm1::Button1Click(TObject* /*Sender*/)
 void TForm1::StopButtonClick(TObject* /*Sender*/) { stopRecording(); }
 
 // The device is never stopped or reset, so each queued buffer is reclaimed only once the device
-// has filled it: this waits up to four block times. Their messages arrive after the close and
-// only advance bufIndex.
+// has filled it: this waits up to four block times (a device that sends nothing is given up as
+// lost after half a second). Their messages arrive after the close and only advance bufIndex.
 void TForm1::stopRecording()
 {
     if (!recording)
@@ -108,8 +113,12 @@ void TForm1::MMWimData(TMessage& /*Message*/)
         DrawLevelBar();
         DrawTrace();
 
+        // A failed re-queue (the device lost, its server gone) ends recording as with Stop, and
+        // before its one box: the messages handled while the box is open, for the rest of the
+        // device's buffers, then find the window stopped and only advance bufIndex.
         prepareHeader(bufIndex);
         if (waveInAddBuffer(hWaveIn, &waveHdr[bufIndex], kHeaderSize) != MMSYSERR_NOERROR) {
+            stopRecording();
             warn(kAddFailedText);
             return;
         }

@@ -4,6 +4,7 @@
 #include "form1_fixture.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -161,27 +162,58 @@ TEST_F(Form1Test, FirstFrameAfterTheFirstStartHasASilentOlderHalf)
         [](const cpx& point) { return point.re != 0; }));
 }
 
-TEST_F(Form1Test, FailedRequeueIsReportedAndTheNextBlockKeepsTheSameIndex)
+// A failed re-queue ends recording as with Stop, before its one box: the stop sequence waits for
+// the buffers still queued (filled here as a running device fills them) and closes the device.
+// Their messages come after the close and only advance bufIndex.
+TEST_F(Form1Test, FailedRequeueEndsRecordingAsWithStopThenShowsItsBox)
 {
     start();
     deliverBlock(kTone);
     ASSERT_EQ(bufIndex(), 1);
-
     driver->failNext(WaveOp::Add, 1);
+    driver->setFillWhileWaiting(true);
+    driver->clearCalls();
+    Calls callsAtTheBox;
+    std::int32_t recordingAtTheBox = -1;
+    setMessageBoxHook([&](const MessageBoxRequest& request) {
+        boxes.push_back(request);
+        callsAtTheBox = driver->calls();
+        recordingAtTheBox = recording();
+        return IDOK;
+    });
+
     deliverBlock(kTone);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Failed to read block from device");
     EXPECT_FALSE(boxes[0].caption.has_value());
     EXPECT_EQ(boxes[0].flags, MB_ICONWARNING);
-    EXPECT_EQ(bufIndex(), 1);
-    EXPECT_EQ(recording(), 1);
+    EXPECT_EQ(recordingAtTheBox, 0);
+    const Calls expected { { WaveOp::Unprepare, 1 }, { WaveOp::Prepare, 1 }, { WaveOp::Add, 1 },
+        { WaveOp::Unprepare, 0 }, { WaveOp::Unprepare, 1 }, { WaveOp::Unprepare, 2 },
+        { WaveOp::Unprepare, 3 }, { WaveOp::Close, -1 } };
+    EXPECT_EQ(callsAtTheBox, expected);
+    EXPECT_FALSE(driver->isOpen());
+    // Buffers 2, 3 and 0, filled during the wait, came back after the box.
+    EXPECT_EQ(bufIndex(), (1 + 3) % kWaveBuffers);
+    EXPECT_EQ(countOf(driver->calls(), WaveOp::Add), 1u);
+}
 
-    // The next message is taken for buffer 1 again; its reclaim answers at once, since buffer 1
-    // is no longer queued.
-    driver->clearCalls();
+// A device that stops delivering while Stop waits for its buffers is given up on: Stop returns
+// within the wait allowed to a silent device, and the buffers' messages only advance bufIndex.
+TEST_F(Form1Test, StopGivesUpOnADeviceThatDeliversNothing)
+{
+    start();
     deliverBlock(kTone);
-    EXPECT_EQ(driver->calls().front(), (WaveCall { WaveOp::Unprepare, 1 }));
-    EXPECT_EQ(bufIndex(), 2);
+    const auto begin = std::chrono::steady_clock::now();
+    form->StopButton->Click();
+    const auto taken = std::chrono::steady_clock::now() - begin;
+    EXPECT_GE(taken, kWaitWithoutSound);
+    EXPECT_LT(taken, kWaitWithoutSound + std::chrono::milliseconds(500));
+    EXPECT_EQ(recording(), 0);
+    EXPECT_FALSE(driver->isOpen());
+    Application->ProcessMessages();
+    EXPECT_EQ(bufIndex(), (1 + 4) % kWaveBuffers);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(Form1Test, StopWaitsForEveryQueuedBufferThenClosesAndLaterMessagesOnlyAdvance)

@@ -1,0 +1,110 @@
+#pragma once
+// A main window on the offscreen platform recording through the program's own PulseAudio driver
+// from a private daemon (its default source a 1 kHz sine), with every message box recorded
+// instead of shown.
+
+#include "app/form1.h"
+#include "form1_probe.h"
+#include "platform/vcl/vcl.h"
+#include "platform/wave/driver.h"
+#include "support/pulse/pulse_daemon.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <string>
+#include <thread>
+#include <vector>
+
+class PulseWindowTest : public ::testing::Test {
+protected:
+    explicit PulseWindowTest(PulseDaemonOptions options = {})
+        : daemon(std::move(options))
+    {
+    }
+
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kPoll { 1 };
+
+    void SetUp() override
+    {
+        // The default driver, made afresh on first use, talks to the daemon this fixture started.
+        setWaveDriver(nullptr);
+        setMessageBoxHook([this](const MessageBoxRequest& request) {
+            boxes.push_back(request);
+            return IDOK;
+        });
+        form = new TForm1(Application);
+        form->Show();
+        Application->ProcessMessages();
+    }
+
+    // The daemon is thawed and stopped only after this, with the window and its device gone.
+    void TearDown() override
+    {
+        delete form;
+        Application->ProcessMessages();
+        setMessageBoxHook({});
+        setWaveDriver(nullptr);
+    }
+
+    // Start, then handle messages until the window has drawn a block of the server's sound; false
+    // when none came within a limit that only keeps a broken server from hanging the test. (The
+    // server may hand over several blocks at once, so bufIndex alone cannot tell.)
+    bool startRecording()
+    {
+        // Extremes no block can have: the pipeline replaces them with the first block's.
+        constexpr FramePeaks kNoBlockYet { INT32_MIN, INT32_MAX, false };
+        TForm1Probe::peaks(*form) = kNoBlockYet;
+        form->Button1->Click();
+        if (!TForm1Probe::recording(*form))
+            return false;
+        const auto limit = Clock::now() + std::chrono::seconds(5);
+        while (TForm1Probe::peaks(*form).peakMax == INT32_MIN && Clock::now() < limit) {
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(kPoll);
+        }
+        return TForm1Probe::peaks(*form).peakMax != INT32_MIN;
+    }
+
+    // Handles the messages of the blocks in hand until all four buffers are queued with the
+    // device; false when that does not happen within a limit. With the server frozen, they then
+    // stay queued.
+    bool handBackEveryBuffer()
+    {
+        const auto limit = Clock::now() + std::chrono::seconds(5);
+        const auto& headers = TForm1Probe::waveHdr(*form);
+        const auto allQueued = [&] {
+            return std::all_of(headers.begin(), headers.end(),
+                [](const WAVEHDR& header) { return (header.dwFlags & WHDR_INQUEUE) != 0; });
+        };
+        while (!allQueued() && Clock::now() < limit) {
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(kPoll);
+        }
+        return allQueued();
+    }
+
+    // How long the action keeps the GUI thread.
+    template <class Action> static std::chrono::milliseconds timed(Action&& action)
+    {
+        const auto begin = Clock::now();
+        action();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin);
+    }
+
+    // Recording streams on the server (`pactl list short source-outputs`, one line each).
+    std::size_t recordingStreams() const
+    {
+        const auto listed = daemon.pactl({ "list", "short", "source-outputs" });
+        EXPECT_TRUE(listed);
+        return listed ? static_cast<std::size_t>(std::count(listed->begin(), listed->end(), '\n'))
+                      : 0;
+    }
+
+    PulseDaemon daemon;
+    std::vector<MessageBoxRequest> boxes;
+    TForm1* form = nullptr;
+};
