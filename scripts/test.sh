@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program and runs every test, in the optimised and in the sanitizer build.
+# Builds the program and runs every test, in the optimised and in the sanitizer build; then the
+# capture and wave driver tests under ThreadSanitizer.
 # Installs the Debian packages it needs first (see install-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +10,7 @@ bash scripts/install-deps.sh
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 
-for preset in default asan; do
+for preset in default asan tsan; do
     cmake --preset "$preset" -DSPECTRUM_WERROR="$werror"
     cmake --build --preset "$preset"
     ctest --preset "$preset"
