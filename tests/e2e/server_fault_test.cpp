@@ -1,0 +1,145 @@
+// The real program when its audio server fails under it while recording: killed (as on a crash,
+// or a restart of the service), and stopped with SIGSTOP (as a wedged server behaves). One box,
+// a window that is idle after it and records again from the restarted server; a window that
+// comes back within a second from Stop and from the capabilities report; and a clean exit. Each
+// runs on PulseAudio and on PipeWire.
+
+#include "e2e_fixture.h"
+#include "test_signals.h"
+
+#include <iostream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using window_layout::kPlot;
+
+constexpr int kToneHz = 1000;
+constexpr int kToneAmplitude = 8192;
+// 1 kHz lies in band 93, drawn at plot column 93 on the Normal horizontal scale.
+constexpr int kToneColumn = 93;
+constexpr int kClearRise = 10;
+
+// The caption of a box shown without one: the program's device failures during capture.
+constexpr const char* kErrorCaption = "Error";
+// Room for stacked boxes to open one after another, and for a late one to turn up.
+constexpr auto kFurtherBoxes = 1s;
+// The window takes its keys again within a second of Stop or of the report; the rest is the
+// typing of the keys that open the next box (120 ms each) and the box coming up.
+constexpr auto kWindowBack = 1s;
+constexpr auto kTypingAndBox = 1500ms;
+// Closing the idle window ends the program at once.
+constexpr auto kExitLimit = 5s;
+
+bool toneShows(const WindowPicture& shot)
+{
+    const HighestPoint top = highestPoint(traceTopRows(shot.plot()), 0, kPlot.width);
+    return top.row >= 0 && top.row < kPlot.height - 1 - kClearRise && top.column == kToneColumn;
+}
+
+std::vector<std::string> helpMenuItem(const std::string& mnemonic)
+{
+    std::vector<std::string> keys = kOpenHelpMenu;
+    keys.push_back(mnemonic);
+    return keys;
+}
+
+class ServerFaultTest : public AudioEndToEndTest {
+protected:
+    // The program recording the 1 kHz tone from the audio server, drawn at its column.
+    void recordTheTone()
+    {
+        startAudioServer();
+        play(sineSecond(kToneHz, kToneAmplitude));
+        startProgram();
+        desktop_->keys({ "alt+s" });
+        ASSERT_TRUE(toneShows(waitForPicture(toneShows))) << "recording the tone";
+    }
+
+    // Dismisses the box of that caption with its OK button and gives the main window the focus
+    // again.
+    void dismiss(const std::string& caption, WindowId box)
+    {
+        desktop_->activate(box);
+        desktop_->keys({ "Return" });
+        EXPECT_TRUE(desktop_->waitUntilNoWindow(caption, e2e_limits::kBoxAppears));
+        desktop_->activate(window_);
+    }
+
+    // Types the keys and waits for the box of that caption: how long it took, and the box.
+    std::pair<std::chrono::milliseconds, std::optional<WindowId>> timeUntilBox(
+        const std::vector<std::string>& keys, const std::string& caption)
+    {
+        const auto begin = Clock::now();
+        desktop_->keys(keys);
+        const auto box = desktop_->waitForWindow(caption, e2e_limits::kBoxAppears);
+        return { std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin), box };
+    }
+
+    void closeAndExpectExitCodeZero()
+    {
+        desktop_->activate(window_);
+        desktop_->keys({ "alt+F4" });
+        const auto exitCode = program_->waitForExit(kExitLimit);
+        ASSERT_TRUE(exitCode) << "still running after the close";
+        EXPECT_EQ(*exitCode, 0);
+    }
+};
+
+TEST_P(ServerFaultTest, KilledServerGivesOneBoxThenStartRecordsFromTheRestartedServer)
+{
+    recordTheTone();
+
+    audio_->kill();
+    const auto box = desktop_->waitForWindow(kErrorCaption, e2e_limits::kBoxAppears);
+    ASSERT_TRUE(box) << "no box for the lost device";
+    std::this_thread::sleep_for(kFurtherBoxes);
+    EXPECT_EQ(desktop_->windowsNamed(kErrorCaption).size(), 1u) << "stacked boxes";
+    dismiss(kErrorCaption, *box);
+    std::this_thread::sleep_for(kFurtherBoxes);
+    EXPECT_TRUE(desktop_->windowsNamed(kErrorCaption).empty()) << "a further box";
+
+    // Recording has ended: Start opens the device afresh, and says there is no server yet.
+    const auto [openTook, openFailure] = timeUntilBox({ "alt+s" }, kOpenFailedCaption);
+    ASSERT_TRUE(openFailure) << "Start did nothing";
+    dismiss(kOpenFailedCaption, *openFailure);
+
+    audio_->restart();
+    play(sineSecond(kToneHz, kToneAmplitude));
+    desktop_->keys({ "alt+s" });
+    EXPECT_TRUE(toneShows(waitForPicture(toneShows))) << "recording from the restarted server";
+    EXPECT_TRUE(desktop_->windowsNamed(kErrorCaption).empty());
+
+    closeAndExpectExitCodeZero();
+}
+
+TEST_P(ServerFaultTest, HungServerGivesTheWindowBackAfterStopAndTheReport)
+{
+    recordTheTone();
+
+    audio_->freeze();
+    // Stop, then the About box: it can only open once Stop has given the window back.
+    desktop_->keys({ "alt+p" });
+    const auto [stopTook, about] = timeUntilBox(helpMenuItem("a"), kAboutCaption);
+    ASSERT_TRUE(about) << "the window did not come back after Stop";
+    std::cout << "[ hung server ] Stop, then the About box: " << stopTook.count() << " ms\n";
+    EXPECT_LT(stopTook, kWindowBack + kTypingAndBox);
+    dismiss(kAboutCaption, *about);
+
+    const auto [reportTook, report] = timeUntilBox(helpMenuItem("d"), kCapabilitiesCaption);
+    ASSERT_TRUE(report) << "no capabilities report";
+    std::cout << "[ hung server ] capabilities report: " << reportTook.count() << " ms\n";
+    EXPECT_LT(reportTook, kWindowBack + kTypingAndBox);
+    dismiss(kCapabilitiesCaption, *report);
+
+    EXPECT_TRUE(desktop_->windowsNamed(kErrorCaption).empty());
+    closeAndExpectExitCodeZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, ServerFaultTest,
+    ::testing::Values(AudioServerKind::PulseAudio, AudioServerKind::PipeWire),
+    [](const ::testing::TestParamInfo<AudioServerKind>& run) { return nameOf(run.param); });
+
+} // namespace
