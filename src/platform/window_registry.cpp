@@ -37,15 +37,7 @@ public:
 // through this one object, so Qt's queue keeps them in the order they were posted.
 class MessagePump : public QObject {
 public:
-    bool event(QEvent* event) override
-    {
-        if (event->type() != PostedMessage::type())
-            return QObject::event(event);
-        auto* posted = static_cast<PostedMessage*>(event);
-        if (WindowTarget* target = findWindow(posted->window))
-            target->deliverMessage(posted->message);
-        return true;
-    }
+    bool event(QEvent* event) override;
 };
 
 struct Registry {
@@ -63,6 +55,30 @@ Registry& registry()
 }
 
 std::uintptr_t key(HWND window) { return reinterpret_cast<std::uintptr_t>(window); }
+
+// A message is made on the posting thread (the wave driver's capture thread, say) under the
+// registry's lock; it is read here under the same lock, so that its hand-over to the GUI thread
+// is one the thread sanitizer sees (Qt's own queue locks are invisible to it).
+bool MessagePump::event(QEvent* event)
+{
+    bool isMessage = false;
+    HWND window {};
+    TMessage message {};
+    {
+        const std::lock_guard guard(registry().lock);
+        isMessage = event->type() == PostedMessage::type();
+        if (isMessage) {
+            const auto* posted = static_cast<const PostedMessage*>(event);
+            window = posted->window;
+            message = posted->message;
+        }
+    }
+    if (!isMessage)
+        return QObject::event(event);
+    if (WindowTarget* target = findWindow(window))
+        target->deliverMessage(message);
+    return true;
+}
 
 } // namespace
 
