@@ -7,17 +7,18 @@
 // into the queued buffers (CaptureQueue::write), and when the stream fails or the server goes
 // away it completes the queued buffers (CaptureQueue::fail). It does nothing else.
 //
-// A server that stops sending without going away (frozen, stopped by a debugger) would leave the
-// program's Stop waiting for ever: once capture runs, a watch on the mainloop thread fails the
-// device with MMSYSERR_ERROR when buffers have been waiting kStallLimit without any sound.
+// A server that stops sending without going away (frozen, stopped by a debugger) must not keep the
+// buffers for ever: once capture runs, a watch on the mainloop thread fails the device with
+// MMSYSERR_ERROR when buffers have been queued kStallLimit without any sound. A program that is
+// waiting for its buffers (Stop) gives up much sooner, in the queue itself (capture_queue.h).
 
 #include "platform/wave/capture_queue.h"
 #include "platform/wave/pulse_connection.h"
 
 #include <string>
 
-// Far longer than any gap a working server leaves (some sources send two seconds at a time), short
-// enough that a Stop waiting on a frozen server ends.
+// Far longer than any gap a working server leaves (some sources send two seconds at a time): the
+// patience of ordinary capture with a server that pauses while the program is not waiting.
 constexpr pa_usec_t kStallLimit = 5 * PA_USEC_PER_SEC;
 
 class PulseCapture {
