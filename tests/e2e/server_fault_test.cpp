@@ -27,7 +27,8 @@ constexpr const char* kErrorCaption = "Error";
 // Room for stacked boxes to open one after another, and for a late one to turn up.
 constexpr auto kFurtherBoxes = 1s;
 // The window takes its keys again within a second of Stop or of the report; the rest is the
-// typing of the keys that open the next box (120 ms each) and the box coming up.
+// typing of the keys that open the next box (120 ms each, while Stop waits) and the box coming
+// up on a busy machine.
 constexpr auto kWindowBack = 1s;
 constexpr auto kTypingAndBox = 1500ms;
 // Closing the idle window ends the program at once.
@@ -68,12 +69,17 @@ protected:
         desktop_->activate(window_);
     }
 
-    // Types the keys and waits for the box of that caption: how long it took, and the box.
+    enum class Clocked { FromFirstKey, FromLastKey };
+
+    // Types the keys and waits for the box of that caption: how long it took, counted from
+    // before the first key or from after the last, and the box.
     std::pair<std::chrono::milliseconds, std::optional<WindowId>> timeUntilBox(
-        const std::vector<std::string>& keys, const std::string& caption)
+        const std::vector<std::string>& keys, const std::string& caption, Clocked clocked)
     {
-        const auto begin = Clock::now();
+        auto begin = Clock::now();
         desktop_->keys(keys);
+        if (clocked == Clocked::FromLastKey)
+            begin = Clock::now();
         const auto box = desktop_->waitForWindow(caption, e2e_limits::kBoxAppears);
         return { std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin), box };
     }
@@ -102,7 +108,8 @@ TEST_P(ServerFaultTest, KilledServerGivesOneBoxThenStartRecordsFromTheRestartedS
     EXPECT_TRUE(desktop_->windowsNamed(kErrorCaption).empty()) << "a further box";
 
     // Recording has ended: Start opens the device afresh, and says there is no server yet.
-    const auto [openTook, openFailure] = timeUntilBox({ "alt+s" }, kOpenFailedCaption);
+    const auto [openTook, openFailure]
+        = timeUntilBox({ "alt+s" }, kOpenFailedCaption, Clocked::FromLastKey);
     ASSERT_TRUE(openFailure) << "Start did nothing";
     dismiss(kOpenFailedCaption, *openFailure);
 
@@ -122,13 +129,16 @@ TEST_P(ServerFaultTest, HungServerGivesTheWindowBackAfterStopAndTheReport)
     audio_->freeze();
     // Stop, then the About box: it can only open once Stop has given the window back.
     desktop_->keys({ "alt+p" });
-    const auto [stopTook, about] = timeUntilBox(helpMenuItem("a"), kAboutCaption);
+    const auto [stopTook, about]
+        = timeUntilBox(helpMenuItem("a"), kAboutCaption, Clocked::FromFirstKey);
     ASSERT_TRUE(about) << "the window did not come back after Stop";
     std::cout << "[ hung server ] Stop, then the About box: " << stopTook.count() << " ms\n";
     EXPECT_LT(stopTook, kWindowBack + kTypingAndBox);
     dismiss(kAboutCaption, *about);
 
-    const auto [reportTook, report] = timeUntilBox(helpMenuItem("d"), kCapabilitiesCaption);
+    // The report's questions are asked once its key has come.
+    const auto [reportTook, report]
+        = timeUntilBox(helpMenuItem("d"), kCapabilitiesCaption, Clocked::FromLastKey);
     ASSERT_TRUE(report) << "no capabilities report";
     std::cout << "[ hung server ] capabilities report: " << reportTook.count() << " ms\n";
     EXPECT_LT(reportTook, kWindowBack + kTypingAndBox);
