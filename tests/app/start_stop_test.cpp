@@ -54,8 +54,8 @@ template <class Action> Clock::duration elapsed(Action&& action)
 
 class ScriptedStartStopTest : public Form1Test {
 protected:
-    // A running device: fills every buffer queued on the started device as soon as it can, with a
-    // tone, from a thread of its own.
+    // A running device, from a thread of its own: fills the buffers queued on the started device
+    // with a tone, one a millisecond (far faster than a sound card, so that cycles stay short).
     void runDevice()
     {
         device = std::jthread([this](std::stop_token stop) {
@@ -63,8 +63,8 @@ protected:
             for (std::size_t i = 0; i < tone.size(); ++i)
                 tone[i] = static_cast<std::int16_t>(i % 16 < 8 ? 9000 : -9000);
             while (!stop.stop_requested()) {
-                if (!driver->deliver(tone.data(), tone.size()))
-                    std::this_thread::sleep_for(200us);
+                driver->deliver(tone.data(), tone.size());
+                std::this_thread::sleep_for(1ms);
             }
         });
     }
