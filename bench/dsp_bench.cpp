@@ -140,28 +140,16 @@ void plotBinsByPath(benchmark::State& state, PlotPath path)
     }
 }
 
-const char* pathName(fft::Path path)
-{
-    switch (path) {
-    case fft::Path::scalar:
-        return "scalar";
-    case fft::Path::sse2:
-        return "sse2";
-    case fft::Path::avx2:
-        return "avx2";
-    case fft::Path::avx512:
-        return "avx512";
-    }
-    return "unknown";
-}
-
 constexpr fft::Path kPaths[]
     = { fft::Path::scalar, fft::Path::sse2, fft::Path::avx2, fft::Path::avx512 };
 
 const std::string kFftw = "fftwTransform4096";
 const std::string kDefaultTransform = "transform4096/default";
 
-std::string transformName(fft::Path path) { return std::string("transform4096/") + pathName(path); }
+std::string transformName(fft::Path path)
+{
+    return std::string("transform4096/") + fft::pathName(path);
+}
 
 std::string blockName(int32_t vScale) { return "analyseBlock/vScale:" + std::to_string(vScale); }
 
@@ -210,10 +198,10 @@ void printSummary(const RatioReporter& reporter)
     std::vector<Comparison> lines;
     for (const fft::Path path : kPaths) {
         lines.push_back({ transformName(path),
-            "transform, " + std::string(pathName(path)) + " path", std::nullopt });
+            "transform, " + std::string(fft::pathName(path)) + " path", std::nullopt });
     }
     lines.push_back({ kDefaultTransform,
-        "transform as dispatched (" + std::string(pathName(engine.path())) + ")",
+        "transform as dispatched (" + std::string(fft::pathName(engine.path())) + ")",
         kTransformTarget });
     lines.push_back(
         { blockName(kLogarithmicScale), "assemble + analyse, logarithmic", kLogarithmicTarget });

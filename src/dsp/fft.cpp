@@ -62,6 +62,21 @@ bool fft::supports(Path path)
 #endif
 }
 
+const char* fft::pathName(Path path)
+{
+    switch (path) {
+    case Path::scalar:
+        return "scalar";
+    case Path::sse2:
+        return "sse2";
+    case Path::avx2:
+        return "avx2";
+    case Path::avx512:
+        return "avx512";
+    }
+    return "unknown";
+}
+
 fft::fft(int32_t log2Size)
     : bits(log2Size)
     , bitsM1(log2Size - 1)

@@ -37,6 +37,8 @@ public:
     // Whether this processor can run path: scalar always; sse2 on every x86-64; avx2 and avx512
     // when the processor and the operating system support them.
     static bool supports(Path path);
+    // The path's name in lower case ("scalar", "sse2", "avx2", "avx512"), for reports and tests.
+    static const char* pathName(Path path);
 
     // bits: log2 of the number of points, 1 or more (the program passes 12). Not checked.
     // Throws std::bad_alloc if a table cannot be allocated.

@@ -2,6 +2,7 @@
 
 #include "dsp/analysis.h"
 #include "dsp/bin_plot.h"
+#include "random_points.h"
 #include "shared_tables.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-using Points = std::vector<cpx>;
 
 constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
@@ -35,17 +34,6 @@ std::string pathName(PlotPath path)
         return "avx512";
     }
     return "unknown";
-}
-
-Points randomPoints(int32_t count, int32_t low, int32_t high, uint32_t seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int32_t> value(low, high);
-    Points points(static_cast<std::size_t>(count));
-    for (cpx& p : points) {
-        p = { value(random), value(random) };
-    }
-    return points;
 }
 
 // Magnitudes spread over every octave: each point's parts are random below a random power of two.

@@ -1,6 +1,7 @@
 // Every path of the transform this processor can run against the scalar reference, to the bit.
 
 #include "dsp/fft.h"
+#include "random_points.h"
 #include "shared_tables.h"
 
 #include <gtest/gtest.h>
@@ -16,31 +17,14 @@
 
 namespace {
 
-using Points = std::vector<cpx>;
-
 constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
-
-std::string pathName(fft::Path path)
-{
-    switch (path) {
-    case fft::Path::scalar:
-        return "scalar";
-    case fft::Path::sse2:
-        return "sse2";
-    case fft::Path::avx2:
-        return "avx2";
-    case fft::Path::avx512:
-        return "avx512";
-    }
-    return "unknown";
-}
 
 } // namespace
 
 // Names the path in failure messages.
 void PrintTo(fft::Path path, std::ostream* os);
-void PrintTo(fft::Path path, std::ostream* os) { *os << pathName(path); }
+void PrintTo(fft::Path path, std::ostream* os) { *os << fft::pathName(path); }
 
 namespace {
 
@@ -62,17 +46,6 @@ std::string firstDifference(const Points& expected, const Points& actual)
         }
     }
     return {};
-}
-
-Points uniformPoints(int32_t count, int32_t low, int32_t high, uint32_t seed)
-{
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int32_t> value(low, high);
-    Points points(static_cast<std::size_t>(count));
-    for (cpx& p : points) {
-        p = { value(random), value(random) };
-    }
-    return points;
 }
 
 // Values at and around the places where products and sums wrap.
@@ -117,7 +90,7 @@ std::vector<Points> workedInputs(int32_t count)
                   static_cast<int32_t>(std::lround(1000.0 * std::sin(angle))) };
     }
     inputs.push_back(phasor);
-    Points audio = uniformPoints(count, -4096, 4095, 7);
+    Points audio = randomPoints(count, -4096, 4095, 7);
     for (cpx& p : audio) {
         p.im = 0;
     }
@@ -136,7 +109,8 @@ protected:
     void SetUp() override
     {
         if (!fft::supports(GetParam())) {
-            GTEST_SKIP() << "this processor cannot run the " << pathName(GetParam()) << " path";
+            GTEST_SKIP() << "this processor cannot run the " << fft::pathName(GetParam())
+                         << " path";
         }
     }
 
@@ -152,7 +126,7 @@ protected:
 TEST_P(FftPath, RandomFramesOfAudioAmplitude)
 {
     for (uint32_t seed = 1; seed <= 20; ++seed) {
-        expectSameAsScalar(engine(), uniformPoints(kFrameSamples, -4096, 4095, seed),
+        expectSameAsScalar(engine(), randomPoints(kFrameSamples, -4096, 4095, seed),
             "seed " + std::to_string(seed));
     }
 }
@@ -161,7 +135,7 @@ TEST_P(FftPath, RandomFramesOfAudioAmplitude)
 TEST_P(FftPath, RandomFramesThatWrap)
 {
     for (uint32_t seed = 1; seed <= 20; ++seed) {
-        expectSameAsScalar(engine(), uniformPoints(kFrameSamples, kInt32Min, kInt32Max, seed),
+        expectSameAsScalar(engine(), randomPoints(kFrameSamples, kInt32Min, kInt32Max, seed),
             "seed " + std::to_string(seed));
     }
 }
@@ -213,7 +187,7 @@ TEST_P(FftPath, OtherSizes)
     for (int32_t bits = 1; bits <= 14; ++bits) {
         const fft sized(bits);
         for (uint32_t seed = 1; seed <= 3; ++seed) {
-            expectSameAsScalar(sized, uniformPoints(sized.size(), kInt32Min, kInt32Max, seed),
+            expectSameAsScalar(sized, randomPoints(sized.size(), kInt32Min, kInt32Max, seed),
                 "seed " + std::to_string(seed));
             expectSameAsScalar(
                 sized, extremePoints(sized.size(), seed), "extremes, seed " + std::to_string(seed));
@@ -224,15 +198,15 @@ TEST_P(FftPath, OtherSizes)
 // The output is not read as scratch: whatever out held before, the result is the same.
 TEST_P(FftPath, IgnoresWhatOutHeld)
 {
-    const Points in = uniformPoints(kFrameSamples, kInt32Min, kInt32Max, 99);
-    Points dirty = uniformPoints(kFrameSamples, kInt32Min, kInt32Max, 100);
+    const Points in = randomPoints(kFrameSamples, kInt32Min, kInt32Max, 99);
+    Points dirty = randomPoints(kFrameSamples, kInt32Min, kInt32Max, 100);
     engine().transform(in.data(), dirty.data(), GetParam());
     EXPECT_EQ(firstDifference(transformedBy(engine(), in, fft::Path::scalar), dirty), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FftPath,
     testing::Values(fft::Path::sse2, fft::Path::avx2, fft::Path::avx512),
-    [](const testing::TestParamInfo<fft::Path>& param) { return pathName(param.param); });
+    [](const testing::TestParamInfo<fft::Path>& param) { return fft::pathName(param.param); });
 
 TEST(FftPathChoice, TakesTheFastestSupportedPath)
 {
@@ -242,7 +216,7 @@ TEST(FftPathChoice, TakesTheFastestSupportedPath)
             expected = path;
         }
     }
-    EXPECT_EQ(pathName(engine().path()), pathName(expected));
+    EXPECT_EQ(fft::pathName(engine().path()), fft::pathName(expected));
 }
 
 TEST(FftPathChoice, ScalarIsAlwaysSupported) { EXPECT_TRUE(fft::supports(fft::Path::scalar)); }
