@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -24,20 +25,26 @@ long soakBlocks()
 }
 
 // The run is cut into steps of equal length; the window size changes every kSizeSteps steps, the
-// vertical scale every kVerticalSteps and the horizontal one every kHorizontalSteps. Resident
-// memory is read after a warm-up of kWarmUpSteps, by when every size, scale and kind of block has
-// come by at least twice, and after the last step. Both readings find the window and its input in
-// the same state: the same size, scales and next kind of block.
+// vertical scale every kVerticalSteps and the horizontal one every kHorizontalSteps, so the whole
+// schedule repeats every kCycleSteps. Memory is read after a warm-up of one whole cycle and again
+// five cycles later, so both readings find the window in the same state: the same size and
+// scales, every one of them met before.
 constexpr long kSteps = 800;
-constexpr long kWarmUpSteps = 80;
 constexpr long kSizeSteps = 4;
 constexpr long kVerticalSteps = 5;
 constexpr long kHorizontalSteps = 8;
+constexpr long kCycleSteps = 120;
+constexpr long kWarmUpSteps = kCycleSteps;
+constexpr long kLastReadingStep = 6 * kCycleSteps;
 
-// How far resident memory may grow after the warm-up. Of 100,000 blocks 90,000 follow it, and
-// every allocation takes at least 32 bytes of the heap, so even one small allocation lost every
-// other block would grow it by 1.4 MB.
-constexpr long kResidentGrowthBoundBytes = 1024 * 1024;
+// How far the memory in use may grow between the two readings. The window is resized 300 times
+// between them, and Qt's offscreen platform keeps about 2.5 kB of every resize for itself: 0.8 MB
+// whatever the number of blocks. Of 100,000 blocks 75,000 lie between the readings, and every
+// allocation takes at least 32 bytes of the heap, so one small allocation lost every other block
+// would add 1.2 MB more. Resident memory is printed beside it but not bounded: it swings by
+// megabytes with the window's size as the allocator keeps or returns the surfaces' freed pages,
+// whatever the program holds.
+constexpr long kGrowthBoundBytes = 1536 * 1024;
 
 struct ClientSize {
     int width;
@@ -48,12 +55,25 @@ struct ClientSize {
 constexpr ClientSize kSizes[] = { { 761, 514 }, { 400, 300 }, { 1200, 800 }, { 200, 150 },
     { 1024, 700 }, { 2200, 1000 }, { 300, 500 }, { 900, 400 }, { 640, 480 }, { 1400, 600 } };
 
+struct MemoryReading {
+    long residentBytes;
+    long inUseBytes; // the allocator's, in its heap and its own mappings
+};
+
 long residentBytes()
 {
     long totalPages = 0;
     long residentPages = 0;
     std::ifstream("/proc/self/statm") >> totalPages >> residentPages;
     return residentPages * sysconf(_SC_PAGESIZE);
+}
+
+// Large blocks come from mappings of their own until the allocator raises its threshold for them,
+// so the memory in use is what the heap holds plus what those mappings hold.
+MemoryReading readMemory()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return { residentBytes(), static_cast<long>(heap.uordblks + heap.hblkhd) };
 }
 
 class Soak : public Form1Test {
@@ -85,6 +105,7 @@ TEST_F(Soak, EveryBlockIsDrawnAndNothingPilesUp)
     ASSERT_TRUE(blocks > 0 && blocks % kSteps == 0) << "a whole number of steps";
     const long blocksPerStep = blocks / kSteps;
     const long warmUpBlocks = kWarmUpSteps * blocksPerStep;
+    const long lastReadingBlocks = kLastReadingStep * blocksPerStep;
     const auto kinds = soak::varietyOfBlocks();
     start();
     ASSERT_EQ(recording(), 1);
@@ -92,11 +113,14 @@ TEST_F(Soak, EveryBlockIsDrawnAndNothingPilesUp)
 
     long undrawn = 0;
     long misrouted = 0;
-    long residentAfterWarmUp = 0;
+    MemoryReading afterWarmUp {};
+    MemoryReading later {};
     const auto began = std::chrono::steady_clock::now();
     for (long block = 0; block < blocks; ++block) {
         if (block == warmUpBlocks)
-            residentAfterWarmUp = residentBytes();
+            afterWarmUp = readMemory();
+        if (block == lastReadingBlocks)
+            later = readMemory();
         if (block % blocksPerStep == 0)
             followSchedule(block / blocksPerStep);
         const auto& samples = kinds[block % kinds.size()];
@@ -109,7 +133,6 @@ TEST_F(Soak, EveryBlockIsDrawnAndNothingPilesUp)
         // The driver logs every call; the log is not what this test watches.
         driver->clearCalls();
     }
-    const long residentAtEnd = residentBytes();
     const double seconds
         = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
@@ -120,14 +143,15 @@ TEST_F(Soak, EveryBlockIsDrawnAndNothingPilesUp)
     EXPECT_EQ(gdiStats().pens, drawingObjects.pens);
     EXPECT_EQ(gdiStats().brushes, drawingObjects.brushes);
     EXPECT_EQ(gdiStats().deviceContexts, drawingObjects.deviceContexts);
-    std::printf("soak: %ld blocks in %.1f s (%.3f ms per block); resident memory %ld kB after "
-                "%ld blocks, %ld kB after the last\n",
-        blocks, seconds, 1000.0 * seconds / blocks, residentAfterWarmUp / 1024, warmUpBlocks,
-        residentAtEnd / 1024);
+    std::printf("soak: %ld blocks in %.1f s (%.3f ms per block); after %ld and %ld blocks: "
+                "resident memory %ld kB and %ld kB, memory in use %ld kB and %ld kB\n",
+        blocks, seconds, 1000.0 * seconds / blocks, warmUpBlocks, lastReadingBlocks,
+        afterWarmUp.residentBytes / 1024, later.residentBytes / 1024, afterWarmUp.inUseBytes / 1024,
+        later.inUseBytes / 1024);
 #if !defined(__SANITIZE_ADDRESS__)
-    // The address sanitizer holds freed memory back for a while, so resident memory grows there
-    // anyway; its leak check at exit watches that build instead.
-    EXPECT_LE(residentAtEnd - residentAfterWarmUp, kResidentGrowthBoundBytes);
+    // The address sanitizer has an allocator of its own, which the heap figures do not describe;
+    // its leak check at exit watches that build instead.
+    EXPECT_LE(later.inUseBytes - afterWarmUp.inUseBytes, kGrowthBoundBytes);
 #endif
 
     driver->setFillWhileWaiting(true);
