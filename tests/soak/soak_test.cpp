@@ -15,13 +15,15 @@
 
 namespace {
 
-// Blocks in the whole run: 100,000 (about 77 minutes of sound) unless the build or the
-// environment (SOAK_BLOCKS) asks for fewer, as the sanitizer build does to stay within CI's time.
+// Blocks in the whole run: 100,000 (about 77 minutes of sound) unless the environment
+// (SOAK_BLOCKS) asks for another number.
+constexpr long kDefaultSoakBlocks = 100000;
+
 long soakBlocks()
 {
     if (const char* blocks = std::getenv("SOAK_BLOCKS"))
         return std::stol(blocks);
-    return SOAK_BLOCKS;
+    return kDefaultSoakBlocks;
 }
 
 // The run is cut into steps of equal length; the window size changes every kSizeSteps steps, the
