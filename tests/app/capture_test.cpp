@@ -1,30 +1,17 @@
 // Capture with the scripted wave driver: the Start and Stop sequences, their failures, and the
 // block pipeline's bookkeeping.
 
-#include "form1_fixture.h"
+#include "start_calls.h"
 
 #include <algorithm>
 #include <chrono>
 
 namespace {
 
-using Calls = std::vector<WaveCall>;
-
 std::size_t countOf(const Calls& calls, WaveOp op)
 {
     return static_cast<std::size_t>(
         std::count_if(calls.begin(), calls.end(), [op](const WaveCall& c) { return c.op == op; }));
-}
-
-Calls startCalls()
-{
-    Calls calls { { WaveOp::Open, -1 } };
-    for (int i = 0; i < kWaveBuffers; ++i) {
-        calls.push_back({ WaveOp::Prepare, i });
-        calls.push_back({ WaveOp::Add, i });
-    }
-    calls.push_back({ WaveOp::Start, -1 });
-    return calls;
 }
 
 const std::vector<std::int16_t> kTone = [] {

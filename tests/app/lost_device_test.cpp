@@ -3,13 +3,11 @@
 // ends recording before it, handles the buffers' messages that arrive while the box is open as
 // it does after Stop, and is idle afterwards: Start opens a device afresh.
 
-#include "form1_fixture.h"
+#include "start_calls.h"
 
 #include <vector>
 
 namespace {
-
-using Calls = std::vector<WaveCall>;
 
 const std::vector<std::int16_t> kTone = [] {
     std::vector<std::int16_t> samples(kBlockSamples);
@@ -17,17 +15,6 @@ const std::vector<std::int16_t> kTone = [] {
         samples[i] = static_cast<std::int16_t>(i % 32 < 16 ? 12000 : -12000);
     return samples;
 }();
-
-Calls startCalls()
-{
-    Calls calls { { WaveOp::Open, -1 } };
-    for (int i = 0; i < kWaveBuffers; ++i) {
-        calls.push_back({ WaveOp::Prepare, i });
-        calls.push_back({ WaveOp::Add, i });
-    }
-    calls.push_back({ WaveOp::Start, -1 });
-    return calls;
-}
 
 std::vector<std::uint32_t> pixelsOf(const Surface& surface)
 {
