@@ -6,9 +6,11 @@
 #include <QEvent>
 #include <QObject>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 namespace {
@@ -27,8 +29,12 @@ public:
         , window(target)
         , message(posted)
     {
+        published.store(true, std::memory_order_release);
     }
 
+    // Read with acquire before the fields: the hand-over from the posting thread is then one the
+    // thread sanitizer sees (Qt's own queue locks are invisible to it).
+    std::atomic<bool> published { false };
     HWND window;
     TMessage message;
 };
@@ -40,8 +46,10 @@ public:
     bool event(QEvent* event) override;
 };
 
+// Posting and looking up share the lock, so a capture thread posting never makes the GUI thread
+// wait; registering, retiring and the pump's lifetime take it alone.
 struct Registry {
-    std::mutex lock;
+    std::shared_mutex lock;
     std::uintptr_t lastHandle = 0;
     std::unordered_map<std::uintptr_t, WindowTarget*> windows;
     // Exists while the application does (see beginMessageDelivery).
@@ -56,26 +64,14 @@ Registry& registry()
 
 std::uintptr_t key(HWND window) { return reinterpret_cast<std::uintptr_t>(window); }
 
-// A message is made on the posting thread (the wave driver's capture thread, say) under the
-// registry's lock; it is read here under the same lock, so that its hand-over to the GUI thread
-// is one the thread sanitizer sees (Qt's own queue locks are invisible to it).
 bool MessagePump::event(QEvent* event)
 {
-    bool isMessage = false;
-    HWND window {};
-    TMessage message {};
-    {
-        const std::lock_guard guard(registry().lock);
-        isMessage = event->type() == PostedMessage::type();
-        if (isMessage) {
-            const auto* posted = static_cast<const PostedMessage*>(event);
-            window = posted->window;
-            message = posted->message;
-        }
-    }
-    if (!isMessage)
+    if (event->type() != PostedMessage::type())
         return QObject::event(event);
-    if (WindowTarget* target = findWindow(window))
+    const auto* posted = static_cast<const PostedMessage*>(event);
+    posted->published.load(std::memory_order_acquire);
+    TMessage message = posted->message;
+    if (WindowTarget* target = findWindow(posted->window))
         target->deliverMessage(message);
     return true;
 }
@@ -101,7 +97,7 @@ void unregisterWindow(HWND window)
 WindowTarget* findWindow(HWND window)
 {
     Registry& r = registry();
-    const std::lock_guard guard(r.lock);
+    const std::shared_lock guard(r.lock);
     const auto found = r.windows.find(key(window));
     return found == r.windows.end() ? nullptr : found->second;
 }
@@ -109,7 +105,7 @@ WindowTarget* findWindow(HWND window)
 bool postWindowMessage(HWND window, const TMessage& message)
 {
     Registry& r = registry();
-    const std::lock_guard guard(r.lock);
+    const std::shared_lock guard(r.lock);
     if (!r.pump || !r.windows.contains(key(window)))
         return false;
     QCoreApplication::postEvent(r.pump.get(), new PostedMessage(window, message));

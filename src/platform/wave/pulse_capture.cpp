@@ -1,5 +1,6 @@
 #include "platform/wave/pulse_capture.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -122,16 +123,19 @@ void PulseCapture::onStreamState(pa_stream* stream, void* self)
     capture->connection_.signal();
 }
 
-void PulseCapture::onRead(pa_stream* stream, std::size_t, void* self)
+void PulseCapture::onRead(pa_stream* stream, std::size_t readable, void* self)
 {
     auto* capture = static_cast<PulseCapture*>(self);
     const void* data = nullptr;
     std::size_t bytes = 0;
-    while (pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
+    // Takes what the server announced and no more: one more look would only find the stream empty,
+    // and every call into the library costs a system call of its own.
+    while (readable > 0 && pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
         // A hole in the stream (data null) is written as silence, so the buffers keep time.
         capture->queue_.write(data, bytes);
         pa_stream_drop(stream);
         capture->lastProgress_ = pa_rtclock_now();
+        readable -= std::min(readable, bytes);
     }
 }
 
