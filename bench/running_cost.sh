@@ -2,7 +2,9 @@
 # What the running program costs: it records a 1 kHz sine from a private PulseAudio server under
 # a private Xvfb with openbox, first at the designed window size, then with a 1920 x 1080 client
 # area, and this prints against their targets:
-#   - the program's user + system CPU time over 20 s, as a share of one core;
+#   - the program's user + system CPU time over 20 s, as a share of one core, and how it divides
+#     among the program's threads (the GUI thread, the sound server's client thread, Qt's X
+#     event reader);
 #   - the X server's CPU time over the same 20 s;
 #   - the program's resident memory;
 #   - the time from the process's start to its main window being mapped and viewable.
@@ -71,6 +73,14 @@ wait_for() {
 # User + system CPU time of a process so far, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
+# Run time of each thread of a process so far: one "nanoseconds name" line each.
+thread_times() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        printf '%s %s\n' "$(cut -d' ' -f1 "$task/schedstat")" "$(cat "$task/comm")"
+    done 2>/dev/null
+}
+
 resident_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "met" : "MISSED") }'; }
@@ -99,6 +109,7 @@ wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
     || { cat "$work/x/openbox.log" >&2; exit 1; }
 
 # --- Audio server: a null sink whose monitor is the default source -------------------------------
+# With the server's own defaults, as on a desktop: sound reaches clients through shared memory.
 pulse="$work/pulse"
 mkdir -p "$pulse"
 cat >"$pulse/default.pa" <<EOF
@@ -110,7 +121,7 @@ EOF
 echo "autospawn = no" >"$pulse/client.conf"
 env -i PATH="$PATH" HOME="$pulse" XDG_RUNTIME_DIR="$pulse" XDG_CONFIG_HOME="$pulse" \
     PULSE_RUNTIME_PATH="$pulse" PULSE_STATE_PATH="$pulse" \
-    pulseaudio -n --daemonize=no --system=no --exit-idle-time=-1 --disable-shm=yes \
+    pulseaudio -n --daemonize=no --system=no --exit-idle-time=-1 \
     --use-pid-file=no --realtime=no --high-priority=no --log-target=stderr \
     -F "$pulse/default.pa" >"$pulse/daemon.log" 2>&1 &
 pids+=("$!")
@@ -183,12 +194,14 @@ client_size() {
 measure() {
     local label=$1 cpu_target=$2
     sleep "$kSettleSeconds"
-    local app0 x0 app1 x1 ticks
+    local app0 x0 app1 x1 ticks threads0 threads1
     app0=$(cpu_ticks "$app")
     x0=$(cpu_ticks "$xvfb")
+    threads0=$(thread_times "$app")
     sleep "$kMeasureSeconds"
     app1=$(cpu_ticks "$app")
     x1=$(cpu_ticks "$xvfb")
+    threads1=$(thread_times "$app")
     ticks=$(getconf CLK_TCK)
     local app_pct x_pct rss
     app_pct=$(awk -v d=$((app1 - app0)) -v t="$ticks" -v s="$kMeasureSeconds" \
@@ -199,6 +212,13 @@ measure() {
     echo "$label, ${kMeasureSeconds} s recording a $kToneHz Hz sine:"
     printf "  program CPU (user + system): %6s %% of one core (target at most %s %%): %s\n" \
         "$app_pct" "$cpu_target" "$(verdict "$app_pct" "$cpu_target")"
+    # Threads are told apart by name (the GUI thread has the program's), those of one name summed.
+    awk -v s="$kMeasureSeconds" '{ name = substr($0, index($0, " ") + 1) }
+        NR == FNR { before[name] += $1; next }
+        { after[name] += $1 }
+        END { for (name in after) if (after[name] > before[name])
+            printf "    thread %-18s %6.2f %%\n", name, (after[name] - before[name]) / 1e7 / s }' \
+        <(echo "$threads0") <(echo "$threads1")
     printf "  X server CPU:                %6s %% of one core (target at most %s %% more): %s\n" \
         "$x_pct" "$kServerCpu" "$(verdict "$x_pct" "$kServerCpu")"
     printf "  program resident memory:     %6s MB (target at most %s MB): %s\n" \
