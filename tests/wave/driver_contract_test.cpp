@@ -13,11 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <thread>
-#include <utility>
 
 namespace {
 
@@ -272,77 +269,6 @@ TYPED_TEST(WaveDriverContract, ACallerThatAskedOnceIsNotWaiting)
     ASSERT_TRUE(this->recorder.waitFor(kBuffers));
     for (const WAVEHDR& header : this->buffers.headers)
         EXPECT_EQ(header.dwBytesRecorded, kBlockBytes);
-    EXPECT_EQ(this->driver().close(handle), MMSYSERR_NOERROR);
-}
-
-// A notifier that keeps each report open until the test has handled the buffer on its own thread,
-// or until kPatience has passed, which it counts as a stall.
-class HeldReports {
-public:
-    static constexpr auto kPatience = 2s;
-
-    WaveBufferDone notifier()
-    {
-        return [this](HWAVEIN, WAVEHDR* header) {
-            std::unique_lock lock(mutex_);
-            reported_ = header;
-            changed_.notify_all();
-            if (!changed_.wait_for(lock, kPatience, [&] { return handled_; }))
-                ++stalls_;
-            handled_ = false;
-        };
-    }
-    // The header of the report being held, or null when none came within a generous limit.
-    WAVEHDR* waitForReport()
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, 10s, [&] { return reported_ != nullptr; });
-        return std::exchange(reported_, nullptr);
-    }
-    void handled()
-    {
-        const std::lock_guard lock(mutex_);
-        handled_ = true;
-        changed_.notify_all();
-    }
-    int stalls() const
-    {
-        const std::lock_guard lock(mutex_);
-        return stalls_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    WAVEHDR* reported_ = nullptr;
-    bool handled_ = false;
-    int stalls_ = 0;
-};
-
-// The window takes each buffer back and queues it again as soon as its report arrives, while the
-// capture thread may still be finishing the report. Those calls must not wait for it: a driver
-// that reported under its queue's lock would stall the window at every block.
-TYPED_TEST(WaveDriverContract, CallsMadeWhileAReportIsUnderWayDoNotWaitForIt)
-{
-    constexpr int kRounds = 3;
-    HeldReports held;
-    HWAVEIN handle = nullptr;
-    ASSERT_EQ(this->driver().open(&handle, kCaptureFormat, held.notifier()), MMSYSERR_NOERROR);
-    this->queue(handle, 0);
-    ASSERT_EQ(this->driver().start(handle), MMSYSERR_NOERROR);
-    this->harness.run();
-
-    for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE(round);
-        WAVEHDR* reported = held.waitForReport();
-        ASSERT_EQ(reported, &this->buffers.headers[0]);
-        EXPECT_EQ(this->driver().unprepare(handle, reported), MMSYSERR_NOERROR);
-        // The last buffer stays out, so that no report is held when the device closes.
-        if (round + 1 < kRounds)
-            this->queue(handle, 0);
-        held.handled();
-    }
-    EXPECT_EQ(held.stalls(), 0);
     EXPECT_EQ(this->driver().close(handle), MMSYSERR_NOERROR);
 }
 

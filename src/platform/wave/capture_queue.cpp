@@ -29,11 +29,10 @@ MMRESULT CaptureQueue::add(WAVEHDR* header)
         return WAVERR_STILLPLAYING;
     if (!header->lpData || header->dwBufferLength == 0)
         return MMSYSERR_INVALPARAM;
-    // Drop the reported entries first: this moves pointers but never frees, and keeps the vector
+    // Drop the completed entries first: this moves pointers but never frees, and keeps the vector
     // as small as the number of buffers in circulation.
-    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(reported_));
-    head_ -= reported_;
-    reported_ = 0;
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
     queue_.push_back(header);
     header->dwBytesRecorded = 0;
     header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
@@ -55,9 +54,7 @@ MMRESULT CaptureQueue::unprepare(WAVEHDR* header)
                 lastWaitAnswer_ = now;
                 return WAVERR_STILLPLAYING;
             }
-            lock.unlock();
-            fail(MMSYSERR_ERROR);
-            lock.lock();
+            failLocked(MMSYSERR_ERROR);
         }
     }
     waiting_ = false;
@@ -85,65 +82,56 @@ MMRESULT CaptureQueue::lostReason() const
 
 void CaptureQueue::close()
 {
-    const std::lock_guard reporting(reportMutex_);
-    const std::lock_guard lock(mutex_);
+    std::lock_guard lock(mutex_);
     queue_.clear();
     head_ = 0;
-    reported_ = 0;
     completed_.notify_all();
 }
 
 void CaptureQueue::write(const void* data, std::size_t bytes)
 {
-    const std::lock_guard reporting(reportMutex_);
-    {
-        const std::lock_guard lock(mutex_);
-        const auto* source = static_cast<const char*>(data);
-        while (bytes > 0 && head_ < queue_.size()) {
-            WAVEHDR& header = *queue_[head_];
-            const std::size_t step
-                = std::min<std::size_t>(bytes, header.dwBufferLength - header.dwBytesRecorded);
-            copyLocked(header, source, step);
-            if (header.dwBytesRecorded == header.dwBufferLength)
-                completeHeadLocked();
-            bytes -= step;
-            if (source)
-                source += step;
-        }
+    std::lock_guard lock(mutex_);
+    const auto* source = static_cast<const char*>(data);
+    while (bytes > 0 && head_ < queue_.size()) {
+        WAVEHDR& header = *queue_[head_];
+        const std::size_t step
+            = std::min<std::size_t>(bytes, header.dwBufferLength - header.dwBytesRecorded);
+        copyLocked(header, source, step);
+        if (header.dwBytesRecorded == header.dwBufferLength)
+            completeHeadLocked();
+        bytes -= step;
+        if (source)
+            source += step;
     }
-    reportCompleted();
 }
 
 bool CaptureQueue::fillHead(const void* data, std::size_t bytes)
 {
-    const std::lock_guard reporting(reportMutex_);
-    {
-        const std::lock_guard lock(mutex_);
-        if (head_ == queue_.size())
-            return false;
-        WAVEHDR& header = *queue_[head_];
-        if (bytes > header.dwBufferLength - header.dwBytesRecorded)
-            return false;
-        copyLocked(header, data, bytes);
-        copyLocked(header, nullptr, header.dwBufferLength - header.dwBytesRecorded);
-        completeHeadLocked();
-    }
-    reportCompleted();
+    std::lock_guard lock(mutex_);
+    if (head_ == queue_.size())
+        return false;
+    WAVEHDR& header = *queue_[head_];
+    if (bytes > header.dwBufferLength - header.dwBytesRecorded)
+        return false;
+    copyLocked(header, data, bytes);
+    copyLocked(header, nullptr, header.dwBufferLength - header.dwBytesRecorded);
+    completeHeadLocked();
     return true;
 }
 
 void CaptureQueue::fail(MMRESULT reason)
 {
-    const std::lock_guard reporting(reportMutex_);
-    {
-        const std::lock_guard lock(mutex_);
-        if (lost_ != MMSYSERR_NOERROR)
-            return;
-        lost_ = reason;
-        while (head_ < queue_.size())
-            completeHeadLocked();
-    }
-    reportCompleted();
+    std::lock_guard lock(mutex_);
+    failLocked(reason);
+}
+
+void CaptureQueue::failLocked(MMRESULT reason)
+{
+    if (lost_ != MMSYSERR_NOERROR)
+        return;
+    lost_ = reason;
+    while (head_ < queue_.size())
+        completeHeadLocked();
 }
 
 bool CaptureQueue::queuedLocked(const WAVEHDR* header) const
@@ -168,19 +156,6 @@ void CaptureQueue::completeHeadLocked()
 {
     WAVEHDR* header = queue_[head_++];
     header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
+    done_(handle_, header);
     completed_.notify_all();
-}
-
-void CaptureQueue::reportCompleted()
-{
-    for (;;) {
-        WAVEHDR* header = nullptr;
-        {
-            const std::lock_guard lock(mutex_);
-            if (reported_ == head_)
-                return;
-            header = queue_[reported_++];
-        }
-        done_(handle_, header);
-    }
 }

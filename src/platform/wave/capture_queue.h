@@ -4,10 +4,8 @@
 // queue (fill in order, report each buffer once, still playing until filled) are the same for
 // every driver.
 //
-// Every member locks the queue's own mutex. Completed buffers are reported after it is released, so
-// the thread making the wave calls never waits for a report to be posted; a second mutex, taken
-// before the first, keeps the reports in the order the buffers were filled and none after close()
-// has returned.
+// Every member locks the queue's own mutex; the notifier is called under it, so reports leave in
+// the order the buffers were filled and never after close() has returned.
 //
 // A caller waiting for a buffer in unprepare gives up on a device that sends nothing: after
 // kWaitWithoutSound of waiting without a byte of sound, the queue fails as lost (see fail).
@@ -61,22 +59,18 @@ private:
     using Clock = std::chrono::steady_clock;
 
     bool queuedLocked(const WAVEHDR* header) const;
+    void failLocked(MMRESULT reason);
     void copyLocked(WAVEHDR& header, const void* data, std::size_t bytes);
     void completeHeadLocked();
-    // Reports the completed buffers not reported yet, in order; reportMutex_ held, mutex_ not.
-    void reportCompleted();
 
     const HWAVEIN handle_;
     const WaveBufferDone done_;
-    std::mutex reportMutex_;
     mutable std::mutex mutex_;
     std::condition_variable completed_;
-    // Queued headers in order; entries before head_ are completed, those before reported_ (never
-    // past head_) reported as well. The vector grows only in add (caller's thread), so the capture
-    // thread never allocates.
+    // Queued headers in order; entries before head_ are completed. The vector grows only in
+    // add (caller's thread), so the capture thread never allocates.
     std::vector<WAVEHDR*> queue_;
     std::size_t head_ = 0;
-    std::size_t reported_ = 0;
     MMRESULT lost_ = MMSYSERR_NOERROR;
     // When bytes last arrived; when the caller's present wait began and when it last heard
     // WAVERR_STILLPLAYING.
