@@ -3,22 +3,17 @@
 // from a private daemon (its default source a 1 kHz sine), with every message box recorded
 // instead of shown.
 
-#include "app/form1.h"
-#include "form1_probe.h"
-#include "platform/vcl/vcl.h"
-#include "platform/wave/driver.h"
+#include "form1_fixture.h"
 #include "support/pulse/pulse_daemon.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <string>
 #include <thread>
-#include <vector>
 
-class PulseWindowTest : public ::testing::Test {
+// The daemon is thawed and stopped only after TearDown, with the window and its device gone.
+class PulseWindowTest : public MainWindowTest {
 protected:
     explicit PulseWindowTest(PulseDaemonOptions options = {})
         : daemon(std::move(options))
@@ -28,27 +23,8 @@ protected:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kPoll { 1 };
 
-    void SetUp() override
-    {
-        // The default driver, made afresh on first use, talks to the daemon this fixture started.
-        setWaveDriver(nullptr);
-        setMessageBoxHook([this](const MessageBoxRequest& request) {
-            boxes.push_back(request);
-            return IDOK;
-        });
-        form = new TForm1(Application);
-        form->Show();
-        Application->ProcessMessages();
-    }
-
-    // The daemon is thawed and stopped only after this, with the window and its device gone.
-    void TearDown() override
-    {
-        delete form;
-        Application->ProcessMessages();
-        setMessageBoxHook({});
-        setWaveDriver(nullptr);
-    }
+    // The default driver, made afresh on first use, talks to the daemon this fixture started.
+    std::shared_ptr<WaveDriver> waveDriver() override { return nullptr; }
 
     // Start, then handle messages until the window has drawn a block of the server's sound; false
     // when none came within a limit that only keeps a broken server from hanging the test. (The
@@ -105,6 +81,4 @@ protected:
     }
 
     PulseDaemon daemon;
-    std::vector<MessageBoxRequest> boxes;
-    TForm1* form = nullptr;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// A main window on the offscreen platform, recording from the scripted wave driver, with every
-// message box recorded instead of shown.
+// A main window on the offscreen platform with every message box recorded instead of shown:
+// MainWindowTest over the wave driver a fixture chooses, Form1Test over the scripted driver.
 
 #include "app/form1.h"
 #include "form1_probe.h"
@@ -13,11 +13,14 @@
 #include <memory>
 #include <vector>
 
-class Form1Test : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
+    // The driver the window records with; null for the program's own default driver.
+    virtual std::shared_ptr<WaveDriver> waveDriver() = 0;
+
     void SetUp() override
     {
-        setWaveDriver(driver);
+        setWaveDriver(waveDriver());
         setMessageBoxHook([this](const MessageBoxRequest& request) {
             boxes.push_back(request);
             return IDOK;
@@ -34,6 +37,14 @@ protected:
         setMessageBoxHook({});
         setWaveDriver(nullptr);
     }
+
+    std::vector<MessageBoxRequest> boxes;
+    TForm1* form = nullptr;
+};
+
+class Form1Test : public MainWindowTest {
+protected:
+    std::shared_ptr<WaveDriver> waveDriver() override { return driver; }
 
     void start()
     {
@@ -53,6 +64,4 @@ protected:
     std::int32_t& recording() { return TForm1Probe::recording(*form); }
 
     std::shared_ptr<ScriptedWaveDriver> driver = std::make_shared<ScriptedWaveDriver>();
-    std::vector<MessageBoxRequest> boxes;
-    TForm1* form = nullptr;
 };
