@@ -11,6 +11,7 @@
 // One thread: create, use and destroy on the test's thread.
 
 #include "support/process/child_process.h"
+#include "support/x11/xvfb_server.h"
 
 #include <memory>
 #include <string>
@@ -30,11 +31,10 @@ public:
     std::string displayEntry() const { return "DISPLAY=" + display_; }
 
 private:
-    void startServer();
     void startWindowManager();
 
     std::string directory_;
+    std::unique_ptr<XvfbServer> server_;
     std::string display_;
-    std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> windowManager_;
 };
