@@ -7,7 +7,7 @@ packages=(
     # toolchain
     g++ cmake ninja-build pkg-config git
     # program
-    qt6-base-dev libqt6svg6 libpulse-dev fonts-liberation
+    qt6-base-dev libqt6svg6 libpulse-dev libxcb1-dev fonts-liberation
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
     pulseaudio pulseaudio-utils xvfb xdotool x11-apps x11-utils imagemagick openbox

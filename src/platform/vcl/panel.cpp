@@ -2,15 +2,20 @@
 
 #include "platform/gdi/raster.h"
 #include "platform/vcl/control_widget.h"
+#include "platform/vcl/x11_presenter.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QRegion>
+#include <QWindow>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -30,10 +35,15 @@ COLORREF bevelShadow()
 // Shows the panel's surface. Drawing through a device context lands in the surface and is shown
 // by ReleaseDC without touching the rest; any other paint is a background paint, which fills the
 // surface with the panel's colour and its bevel first, as a window system repaint would.
+//
+// On X11 the drawing goes straight onto the window, past Qt's backing store; when the window is
+// next exposed the panel has Qt repaint it from the surface, drawing and all, before Qt shows the
+// backing store's older copy.
 class PanelWidget : public QWidget, public ControlWidget {
 public:
     PanelWidget()
         : surface(0, 0, ColorToRGB(clBtnFace))
+        , presenter(X11Presenter::create())
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -52,6 +62,11 @@ public:
         QRegion region;
         for (const RECT& band : drawn.bands())
             region += QRect(band.left, band.top, band.right - band.left, band.bottom - band.top);
+        if (!backgroundPending && presenter && presenter->present(*this, surface, region)) {
+            watchExposures();
+            backingStoreBehind = true;
+            return;
+        }
         showingDrawing = true;
         repaint(region);
         showingDrawing = false;
@@ -92,7 +107,8 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         matchSize();
-        if (!showingDrawing || backgroundPending)
+        const bool keepsDrawing = showingDrawing || std::exchange(reshowing, false);
+        if (!keepsDrawing || backgroundPending)
             paintBackground();
         // The image reads the surface's own pixels: nothing is copied but the exposed parts.
         const QImage image(reinterpret_cast<const uchar*>(surface.bits()), surface.width(),
@@ -109,6 +125,19 @@ protected:
     }
 
     void resizeEvent(QResizeEvent*) override { matchSize(); }
+
+    // An expose of the window: Qt is about to show its backing store there, so the panel's part of
+    // it must hold the surface first. Qt paints what is marked for repainting before it shows.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && backingStoreBehind && watched == exposureSource
+            && exposureSource->isExposed()) {
+            backingStoreBehind = false;
+            reshowing = true;
+            update();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
 
 private:
     // The whole panel needs its background painted; Qt paints it when it next can.
@@ -127,6 +156,18 @@ private:
         surface.reset(width(), height(), ColorToRGB(colour));
         invalidate();
         paintBackground();
+    }
+
+    // The window whose exposes tell the panel to repaint; Qt may give the window a new one.
+    void watchExposures()
+    {
+        QWindow* window = this->window()->windowHandle();
+        if (window == exposureSource)
+            return;
+        if (exposureSource)
+            exposureSource->removeEventFilter(this);
+        exposureSource = window;
+        exposureSource->installEventFilter(this);
     }
 
     void paintBackground()
@@ -153,6 +194,12 @@ private:
 
     bool showingDrawing = false;
     bool backgroundPending = true;
+    std::unique_ptr<X11Presenter> presenter;
+    // Qt's backing store holds an older copy of some drawing than the screen.
+    bool backingStoreBehind = false;
+    // The next paint shows the surface as it is, as for a drawing: the repaint after an expose.
+    bool reshowing = false;
+    QPointer<QWindow> exposureSource;
 };
 
 PanelWidget& panelOf(const TPanel* panel)

@@ -1,0 +1,173 @@
+#include "platform/vcl/x11_presenter.h"
+
+#include "platform/gdi/surface.h"
+
+#include <QGuiApplication>
+#include <QRegion>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The surface's pixels are 32-bit words 0xFFRRGGBB in the machine's byte order: what a 24-bit
+// true-colour window takes as it is when the server stores such a pixel in 32 bits, the top byte
+// unused.
+constexpr std::uint8_t kSurfaceDepth = 24;
+constexpr std::uint8_t kSurfaceBitsPerPixel = 32;
+constexpr std::uint32_t kRedMask = 0xFF0000;
+constexpr std::uint32_t kGreenMask = 0x00FF00;
+constexpr std::uint32_t kBlueMask = 0x0000FF;
+constexpr std::uint8_t kMachineByteOrder = std::endian::native == std::endian::little
+    ? XCB_IMAGE_ORDER_LSB_FIRST
+    : XCB_IMAGE_ORDER_MSB_FIRST;
+// A PutImage request's fixed part; the pixels follow it.
+constexpr std::size_t kPutImageHeaderBytes = 24;
+constexpr std::size_t kBytesPerRequestUnit = 4;
+constexpr std::size_t kBytesPerPixel = sizeof(std::uint32_t);
+
+const xcb_visualtype_t* findVisual(const xcb_setup_t* setup, xcb_visualid_t id, std::uint8_t depth)
+{
+    for (auto screen = xcb_setup_roots_iterator(setup); screen.rem; xcb_screen_next(&screen)) {
+        for (auto depths = xcb_screen_allowed_depths_iterator(screen.data); depths.rem;
+             xcb_depth_next(&depths)) {
+            if (depths.data->depth != depth)
+                continue;
+            for (auto visual = xcb_depth_visuals_iterator(depths.data); visual.rem;
+                 xcb_visualtype_next(&visual)) {
+                if (visual.data->visual_id == id)
+                    return visual.data;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool storesSurfacePixels(const xcb_setup_t* setup)
+{
+    if (setup->image_byte_order != kMachineByteOrder)
+        return false;
+    for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem;
+         xcb_format_next(&format)) {
+        if (format.data->depth == kSurfaceDepth)
+            return format.data->bits_per_pixel == kSurfaceBitsPerPixel
+                && format.data->scanline_pad == kSurfaceBitsPerPixel;
+    }
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<X11Presenter> X11Presenter::create()
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                              : nullptr;
+    if (!x11 || !x11->connection())
+        return nullptr;
+    return std::unique_ptr<X11Presenter>(new X11Presenter(x11->connection()));
+}
+
+X11Presenter::X11Presenter(xcb_connection_t* connection)
+    : connection_(connection)
+{
+}
+
+X11Presenter::~X11Presenter()
+{
+    // Without the application its connection is closed, and the context with it.
+    if (qGuiApp)
+        forgetWindow();
+}
+
+bool X11Presenter::present(const QWidget& widget, const Surface& surface, const QRegion& region)
+{
+    const QWidget* top = widget.window();
+    const QWindow* handle = top->windowHandle();
+    if (!handle || !handle->isExposed() || handle->devicePixelRatio() != 1.0)
+        return false;
+    if (!takesSurfacePixels(static_cast<std::uint32_t>(handle->winId())))
+        return false;
+
+    const QPoint origin = widget.mapTo(top, QPoint(0, 0));
+    const QRegion shown = region & widget.visibleRegion() & QRect(0, 0, surface.width(), surface.height());
+    for (const QRect& part : shown)
+        put(surface, part.left(), part.top(), part.width(), part.height(),
+            origin.x() + part.left(), origin.y() + part.top());
+    xcb_flush(connection_);
+    return true;
+}
+
+bool X11Presenter::takesSurfacePixels(std::uint32_t window)
+{
+    if (window == window_)
+        return windowTakesPixels_;
+    forgetWindow();
+    window_ = window;
+
+    const auto attributesAsked = xcb_get_window_attributes(connection_, window);
+    const auto geometryAsked = xcb_get_geometry(connection_, window);
+    xcb_get_window_attributes_reply_t* attributes
+        = xcb_get_window_attributes_reply(connection_, attributesAsked, nullptr);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection_, geometryAsked, nullptr);
+    if (attributes && geometry && geometry->depth == kSurfaceDepth) {
+        const xcb_setup_t* setup = xcb_get_setup(connection_);
+        const xcb_visualtype_t* visual = findVisual(setup, attributes->visual, kSurfaceDepth);
+        windowTakesPixels_ = visual && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR
+            && visual->red_mask == kRedMask && visual->green_mask == kGreenMask
+            && visual->blue_mask == kBlueMask && storesSurfacePixels(setup);
+    }
+    std::free(attributes);
+    std::free(geometry);
+
+    if (windowTakesPixels_) {
+        graphicsContext_ = xcb_generate_id(connection_);
+        const std::uint32_t noExposureEvents = 0;
+        xcb_create_gc(connection_, graphicsContext_, window, XCB_GC_GRAPHICS_EXPOSURES,
+            &noExposureEvents);
+    }
+    return windowTakesPixels_;
+}
+
+void X11Presenter::forgetWindow()
+{
+    if (graphicsContext_ != 0)
+        xcb_free_gc(connection_, graphicsContext_);
+    graphicsContext_ = 0;
+    window_ = 0;
+    windowTakesPixels_ = false;
+}
+
+void X11Presenter::put(
+    const Surface& surface, int left, int top, int width, int height, int x, int y)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * kBytesPerPixel;
+    const std::size_t requestBytes
+        = static_cast<std::size_t>(xcb_get_maximum_request_length(connection_))
+        * kBytesPerRequestUnit;
+    const int rowsPerRequest = static_cast<int>(
+        std::clamp<std::size_t>((requestBytes - kPutImageHeaderBytes) / rowBytes, 1,
+            static_cast<std::size_t>(height)));
+
+    for (int first = 0; first < height; first += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, height - first);
+        rows_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));
+        for (int row = 0; row < rows; ++row) {
+            const std::uint32_t* from = surface.bits()
+                + static_cast<std::size_t>(top + first + row) * static_cast<std::size_t>(surface.width())
+                + left;
+            std::memcpy(rows_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width),
+                from, rowBytes);
+        }
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, graphicsContext_,
+            static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
+            static_cast<std::int16_t>(x), static_cast<std::int16_t>(y + first), 0, kSurfaceDepth,
+            static_cast<std::uint32_t>(rows_.size() * kBytesPerPixel),
+            reinterpret_cast<const std::uint8_t*>(rows_.data()));
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Shows the changed parts of a widget's surface on X11 by putting their pixels straight onto the
+// window (internal to the platform layer). GUI thread only.
+//
+// Qt's backing store asks the X server for a reply before it paints over pixels it has just sent,
+// so a panel that repaints the same strip 21.5 times a second would wake the GUI thread and Qt's
+// X reader once more for every block; putting the pixels needs no reply. The backing store then
+// still holds older pixels for those parts, so whoever presents must have the widget repainted
+// through Qt before Qt next shows that part of its backing store, which it does on an expose.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QRegion;
+class QWidget;
+class Surface;
+struct xcb_connection_t;
+
+class X11Presenter {
+public:
+    // A presenter when the application runs on X11; null on any other window system.
+    static std::unique_ptr<X11Presenter> create();
+    ~X11Presenter();
+    X11Presenter(const X11Presenter&) = delete;
+    X11Presenter& operator=(const X11Presenter&) = delete;
+
+    // Puts the region (widget coordinates, within the surface) of the surface, which the widget
+    // shows unscaled from its top-left corner, onto the screen. False, with nothing sent, when
+    // the window is not exposed, is scaled, or stores its pixels other than as the surface does:
+    // the caller then shows the region through Qt.
+    bool present(const QWidget& widget, const Surface& surface, const QRegion& region);
+
+private:
+    explicit X11Presenter(xcb_connection_t* connection);
+    // Whether pixels can be put onto this window as the surface stores them; learns it (two
+    // round trips) the first time a window is seen and creates the graphics context for it.
+    bool takesSurfacePixels(std::uint32_t window);
+    void forgetWindow();
+    void put(const Surface& surface, int left, int top, int width, int height, int x, int y);
+
+    xcb_connection_t* connection_;
+    std::uint32_t window_ = 0;
+    bool windowTakesPixels_ = false;
+    std::uint32_t graphicsContext_ = 0;
+    // The rows of one request, copied together: a request's pixels are contiguous.
+    std::vector<std::uint32_t> rows_;
+};

@@ -1,0 +1,149 @@
+// What a panel shows on an X11 screen, where drawing through a device context goes onto the
+// window past Qt's backing store: the drawing at once, and, after another window has covered the
+// panel and gone, the panel as its surface is, with what was drawn while it was covered.
+
+#include "platform/gdi/gdi.h"
+#include "platform/vcl/vcl.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The X server maps and exposes windows within milliseconds; the limit only ends a failed wait.
+constexpr auto kWindowSystemLimit = 5s;
+constexpr auto kPollInterval = 10ms;
+constexpr QRgb kColourBits = 0xFFFFFF;
+
+constexpr int kPanelWidth = 300;
+constexpr int kPanelHeight = 200;
+constexpr int kLineCount = 12;
+constexpr int kLineSpacing = 25;
+
+// Runs the event loop until the condition holds or the limit passes; whether it holds.
+bool waitUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = Clock::now() + kWindowSystemLimit;
+    while (!condition()) {
+        if (Clock::now() >= deadline)
+            return false;
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
+}
+
+bool exposed(const QWidget& widget)
+{
+    const QWindow* window = widget.window()->windowHandle();
+    return window && window->isExposed();
+}
+
+// A shown form holding one white panel without a bevel, exposed on the X server.
+class X11PanelTest : public testing::Test {
+protected:
+    X11PanelTest()
+    {
+        form->Left = 40;
+        form->Top = 40;
+        form->ClientWidth = 400;
+        form->ClientHeight = 300;
+        panel->Parent = form.get();
+        panel->Left = 20;
+        panel->Top = 30;
+        panel->Width = kPanelWidth;
+        panel->Height = kPanelHeight;
+        panel->BevelOuter = bvNone;
+        panel->Color = clWhite;
+        form->Show();
+        EXPECT_TRUE(waitUntil([this] { return exposed(*panel->widget()); }));
+        Application->ProcessMessages();
+    }
+
+    // Lines across the whole panel, top to bottom, starting `shift` pixels right of the last set.
+    void drawLines(int shift)
+    {
+        HDC dc = GetDC(panel->Handle);
+        for (int i = 0; i < kLineCount; ++i) {
+            MoveToEx(dc, shift + i * kLineSpacing, 0, nullptr);
+            LineTo(dc, kPanelWidth - shift - i * kLineSpacing, kPanelHeight);
+        }
+        ReleaseDC(panel->Handle, dc);
+    }
+
+    // How many of the panel's pixels on the screen differ from its surface.
+    int pixelsNotAsDrawn() const
+    {
+        const QWidget& widget = *panel->widget();
+        const QPoint origin = widget.mapTo(widget.window(), QPoint(0, 0));
+        const QImage screen = widget.screen()
+                                  ->grabWindow(widget.window()->winId(), origin.x(), origin.y(),
+                                      widget.width(), widget.height())
+                                  .toImage();
+        const Surface& surface = panel->surface();
+        int differing = 0;
+        for (int y = 0; y < surface.height(); ++y) {
+            for (int x = 0; x < surface.width(); ++x) {
+                const COLORREF drawn = surface.pixel(x, y);
+                const QRgb expected = qRgb(GetRValue(drawn), GetGValue(drawn), GetBValue(drawn));
+                differing += (screen.pixel(x, y) & kColourBits) != (expected & kColourBits);
+            }
+        }
+        return differing;
+    }
+
+    // A window of the same program over the middle of the panel, shown and exposed.
+    std::unique_ptr<QWidget> coverThePanel() const
+    {
+        const QWidget& widget = *panel->widget();
+        auto cover = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
+        cover->setGeometry(QRect(widget.mapToGlobal(QPoint(kPanelWidth / 4, kPanelHeight / 4)),
+            QSize(kPanelWidth / 2, kPanelHeight / 2)));
+        cover->show();
+        EXPECT_TRUE(waitUntil([&cover] { return exposed(*cover); }));
+        return cover;
+    }
+
+    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+    TPanel* panel = new TPanel(form.get());
+};
+
+TEST_F(X11PanelTest, DrawingShowsOnTheScreenAsSoonAsTheDeviceContextIsReleased)
+{
+    drawLines(0);
+    EXPECT_NE(panel->surface().pixel(kPanelWidth / 2, kPanelHeight / 2), ColorToRGB(clWhite));
+    EXPECT_EQ(pixelsNotAsDrawn(), 0);
+}
+
+TEST_F(X11PanelTest, UncoveredPanelShowsItsDrawingAndWhatWasDrawnWhileCovered)
+{
+    drawLines(0);
+    auto cover = coverThePanel();
+    drawLines(kLineSpacing / 2);
+    cover->hide();
+    EXPECT_TRUE(waitUntil([this] { return pixelsNotAsDrawn() == 0; }))
+        << pixelsNotAsDrawn() << " pixels differ from the surface";
+}
+
+TEST_F(X11PanelTest, RepaintShowsTheBackgroundOnTheScreen)
+{
+    drawLines(0);
+    panel->Repaint();
+    EXPECT_EQ(panel->surface().pixel(kPanelWidth / 2, kPanelHeight / 2), ColorToRGB(clWhite));
+    EXPECT_EQ(pixelsNotAsDrawn(), 0);
+}
+
+} // namespace

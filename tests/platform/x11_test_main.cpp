@@ -1,0 +1,45 @@
+// The main() of the window tests that need a real X server: each run gets a private Xvfb, which
+// stops when the tests end, and the application object connects to it for the whole run.
+
+#include "platform/vcl/application.h"
+#include "support/x11/xvfb_server.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr int kReplace = 1;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no server.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+
+    std::string directory = (std::filesystem::temp_directory_path() / "x11-tests-XXXXXX").string();
+    if (!mkdtemp(directory.data()))
+        return EXIT_FAILURE;
+    int result = EXIT_FAILURE;
+    try {
+        const XvfbServer server(directory, kScreenWidth, kScreenHeight);
+        setenv("DISPLAY", server.display().c_str(), kReplace);
+        setenv("QT_QPA_PLATFORM", "xcb", kReplace);
+        ApplicationScope application(argc, argv);
+        result = RUN_ALL_TESTS();
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << "\n";
+    }
+    std::filesystem::remove_all(directory);
+    return result;
+}
