@@ -1,5 +1,6 @@
 // The main() of the window tests that need a real X server: each run gets a private Xvfb, which
-// stops when the tests end, and the application object connects to it for the whole run.
+// stops when the tests end, and the application object connects to it for the whole run, with
+// nothing else of a desktop session.
 
 #include "platform/vcl/application.h"
 #include "support/x11/xvfb_server.h"
@@ -35,6 +36,10 @@ int main(int argc, char** argv)
         const XvfbServer server(directory, kScreenWidth, kScreenHeight);
         setenv("DISPLAY", server.display().c_str(), kReplace);
         setenv("QT_QPA_PLATFORM", "xcb", kReplace);
+        // Nothing of the desktop the tests run on: no session bus, which Qt would otherwise look
+        // for (and, without one, have started) for its accessibility and theme services.
+        setenv("XDG_RUNTIME_DIR", directory.c_str(), kReplace);
+        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + directory + "/no-bus").c_str(), kReplace);
         ApplicationScope application(argc, argv);
         result = RUN_ALL_TESTS();
     } catch (const std::exception& error) {
