@@ -39,7 +39,8 @@ int main(int argc, char** argv)
         // Nothing of the desktop the tests run on: no session bus, which Qt would otherwise look
         // for (and, without one, have started) for its accessibility and theme services.
         setenv("XDG_RUNTIME_DIR", directory.c_str(), kReplace);
-        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + directory + "/no-bus").c_str(), kReplace);
+        setenv(
+            "DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + directory + "/no-bus").c_str(), kReplace);
         ApplicationScope application(argc, argv);
         result = RUN_ALL_TESTS();
     } catch (const std::exception& error) {

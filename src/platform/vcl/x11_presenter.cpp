@@ -66,8 +66,8 @@ bool storesSurfacePixels(const xcb_setup_t* setup)
 
 std::unique_ptr<X11Presenter> X11Presenter::create()
 {
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                              : nullptr;
+    const auto* x11
+        = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
         return nullptr;
     return std::unique_ptr<X11Presenter>(new X11Presenter(x11->connection()));
@@ -95,10 +95,10 @@ bool X11Presenter::present(const QWidget& widget, const Surface& surface, const 
         return false;
 
     const QPoint origin = widget.mapTo(top, QPoint(0, 0));
-    const QRegion shown = region & widget.visibleRegion() & QRect(0, 0, surface.width(), surface.height());
+    const QRegion shown
+        = region & widget.visibleRegion() & QRect(0, 0, surface.width(), surface.height());
     for (const QRect& part : shown)
-        put(surface, part.left(), part.top(), part.width(), part.height(),
-            origin.x() + part.left(), origin.y() + part.top());
+        put(surface, part, origin + part.topLeft());
     xcb_flush(connection_);
     return true;
 }
@@ -114,7 +114,8 @@ bool X11Presenter::takesSurfacePixels(std::uint32_t window)
     const auto geometryAsked = xcb_get_geometry(connection_, window);
     xcb_get_window_attributes_reply_t* attributes
         = xcb_get_window_attributes_reply(connection_, attributesAsked, nullptr);
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection_, geometryAsked, nullptr);
+    xcb_get_geometry_reply_t* geometry
+        = xcb_get_geometry_reply(connection_, geometryAsked, nullptr);
     if (attributes && geometry && geometry->depth == kSurfaceDepth) {
         const xcb_setup_t* setup = xcb_get_setup(connection_);
         const xcb_visualtype_t* visual = findVisual(setup, attributes->visual, kSurfaceDepth);
@@ -128,8 +129,8 @@ bool X11Presenter::takesSurfacePixels(std::uint32_t window)
     if (windowTakesPixels_) {
         graphicsContext_ = xcb_generate_id(connection_);
         const std::uint32_t noExposureEvents = 0;
-        xcb_create_gc(connection_, graphicsContext_, window, XCB_GC_GRAPHICS_EXPOSURES,
-            &noExposureEvents);
+        xcb_create_gc(
+            connection_, graphicsContext_, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposureEvents);
     }
     return windowTakesPixels_;
 }
@@ -143,30 +144,30 @@ void X11Presenter::forgetWindow()
     windowTakesPixels_ = false;
 }
 
-void X11Presenter::put(
-    const Surface& surface, int left, int top, int width, int height, int x, int y)
+void X11Presenter::put(const Surface& surface, const QRect& part, QPoint onWindow)
 {
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * kBytesPerPixel;
+    const auto width = static_cast<std::size_t>(part.width());
+    const std::size_t rowBytes = width * kBytesPerPixel;
     const std::size_t requestBytes
         = static_cast<std::size_t>(xcb_get_maximum_request_length(connection_))
         * kBytesPerRequestUnit;
-    const int rowsPerRequest = static_cast<int>(
-        std::clamp<std::size_t>((requestBytes - kPutImageHeaderBytes) / rowBytes, 1,
-            static_cast<std::size_t>(height)));
+    const int rowsPerRequest
+        = static_cast<int>(std::clamp<std::size_t>((requestBytes - kPutImageHeaderBytes) / rowBytes,
+            1, static_cast<std::size_t>(part.height())));
 
-    for (int first = 0; first < height; first += rowsPerRequest) {
-        const int rows = std::min(rowsPerRequest, height - first);
-        rows_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));
+    for (int first = 0; first < part.height(); first += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, part.height() - first);
+        rows_.resize(static_cast<std::size_t>(rows) * width);
         for (int row = 0; row < rows; ++row) {
-            const std::uint32_t* from = surface.bits()
-                + static_cast<std::size_t>(top + first + row) * static_cast<std::size_t>(surface.width())
-                + left;
-            std::memcpy(rows_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width),
-                from, rowBytes);
+            const auto y = static_cast<std::size_t>(part.top() + first + row);
+            const std::uint32_t* from
+                = surface.bits() + y * static_cast<std::size_t>(surface.width()) + part.left();
+            std::memcpy(rows_.data() + static_cast<std::size_t>(row) * width, from, rowBytes);
         }
         xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, graphicsContext_,
             static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
-            static_cast<std::int16_t>(x), static_cast<std::int16_t>(y + first), 0, kSurfaceDepth,
+            static_cast<std::int16_t>(onWindow.x()),
+            static_cast<std::int16_t>(onWindow.y() + first), 0, kSurfaceDepth,
             static_cast<std::uint32_t>(rows_.size() * kBytesPerPixel),
             reinterpret_cast<const std::uint8_t*>(rows_.data()));
     }

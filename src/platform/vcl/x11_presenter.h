@@ -8,10 +8,13 @@
 // still holds older pixels for those parts, so whoever presents must have the widget repainted
 // through Qt before Qt next shows that part of its backing store, which it does on an expose.
 
+#include <QPoint>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class QRect;
 class QRegion;
 class QWidget;
 class Surface;
@@ -37,7 +40,8 @@ private:
     // round trips) the first time a window is seen and creates the graphics context for it.
     bool takesSurfacePixels(std::uint32_t window);
     void forgetWindow();
-    void put(const Surface& surface, int left, int top, int width, int height, int x, int y);
+    // Puts one part of the surface with its top-left corner at the given point of the window.
+    void put(const Surface& surface, const QRect& part, QPoint onWindow);
 
     xcb_connection_t* connection_;
     std::uint32_t window_ = 0;
