@@ -1,14 +1,11 @@
 // What a panel shows: its background on a repaint, drawing through a device context otherwise.
 
+#include "panel_screen.h"
 #include "platform/gdi/gdi.h"
 #include "platform/vcl/vcl.h"
 
 #include <QGuiApplication>
-#include <QImage>
 #include <QPalette>
-#include <QPixmap>
-#include <QScreen>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -141,72 +138,21 @@ TEST_F(PanelTest, AResizeRepaintsTheBackgroundAtTheNewSize)
     EXPECT_EQ(panel->surface().pixel(59, 4), panel->surface().pixel(59, 8));
 }
 
-// What Qt's window holds at the panel's place: its backing store, which the offscreen platform
-// hands out as the window's picture.
-QImage shownPixels(TPanel& panel)
-{
-    QWidget* widget = panel.widget();
-    QWidget* window = widget->window();
-    const QPoint origin = widget->mapTo(window, QPoint(0, 0));
-    return window->screen()
-        ->grabWindow(window->winId(), origin.x(), origin.y(), widget->width(), widget->height())
-        .toImage();
-}
-
 // Every ReleaseDC shows only the bands it changed; over many rounds of fills and polylines, the
 // screen must still hold exactly the surface's pixels.
 TEST_F(PanelTest, AfterEveryReleaseTheScreenShowsTheSurface)
 {
-    constexpr int kWidth = 150;
-    constexpr int kHeight = 60;
     constexpr int kRounds = 60;
-    constexpr int kBeyond = 20;
-    const COLORREF colours[] = { kBlack, RGB(255, 0, 0), RGB(0, 208, 96), RGB(255, 255, 0) };
     panel->BevelOuter = bvNone;
     panel->Color = clWhite;
-    panel->Width = kWidth;
-    panel->Height = kHeight;
+    panel->Width = 150;
+    panel->Height = 60;
     Application->ProcessMessages();
 
     std::mt19937 random(7);
-    const auto upTo = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-    const auto x = [&] { return upTo(kWidth + 2 * kBeyond) - kBeyond; };
-    const auto y = [&] { return upTo(kHeight + 2 * kBeyond) - kBeyond; };
     for (int round = 0; round < kRounds; ++round) {
-        if (upTo(10) == 0)
-            panel->Repaint();
-        HDC dc = GetDC(panel->Handle);
-        HPEN pen = CreatePen(PS_SOLID, 0, colours[upTo(4)]);
-        HGDIOBJ previous = SelectObject(dc, pen);
-        for (int stroke = upTo(6); stroke >= 0; --stroke) {
-            // Mostly white erasures of whole columns, as the trace does; now and then a colour.
-            const int left = x();
-            const RECT rect = upTo(3) == 0 ? RECT { left, y(), x(), y() }
-                                           : RECT { left, 0, left + upTo(70), kHeight };
-            HBRUSH brush = upTo(4) == 0 ? CreateSolidBrush(colours[upTo(4)]) : nullptr;
-            FillRect(dc, &rect, brush ? brush : GetStockObject(WHITE_BRUSH));
-            if (brush)
-                DeleteObject(brush);
-            POINT points[8];
-            for (POINT& point : points)
-                point = { x(), y() };
-            MoveToEx(dc, x(), y(), nullptr);
-            PolylineTo(dc, points, static_cast<DWORD>(upTo(8) + 1));
-        }
-        SelectObject(dc, previous);
-        DeleteObject(pen);
-        ReleaseDC(panel->Handle, dc);
-
-        const QImage shown = shownPixels(*panel);
-        ASSERT_EQ(shown.size(), QSize(kWidth, kHeight));
-        for (int row = 0; row < kHeight; ++row) {
-            for (int column = 0; column < kWidth; ++column) {
-                const QRgb rgb = shown.pixel(column, row);
-                const COLORREF onScreen = RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
-                ASSERT_EQ(onScreen, panel->surface().pixel(column, row))
-                    << "round " << round << ", pixel " << column << "," << row;
-            }
-        }
+        drawRandomRound(*panel, random);
+        ASSERT_EQ(firstDifferenceFromSurface(*panel), "") << "round " << round;
     }
 }
 

@@ -2,12 +2,10 @@
 // window past Qt's backing store: the drawing at once, and, after another window has covered the
 // panel and gone, the panel as its surface is, with what was drawn while it was covered.
 
+#include "panel_screen.h"
 #include "platform/gdi/gdi.h"
 #include "platform/vcl/vcl.h"
 
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -16,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <random>
 #include <thread>
 
 namespace {
@@ -26,7 +25,6 @@ using Clock = std::chrono::steady_clock;
 // The X server maps and exposes windows within milliseconds; the limit only ends a failed wait.
 constexpr auto kWindowSystemLimit = 5s;
 constexpr auto kPollInterval = 10ms;
-constexpr QRgb kColourBits = 0xFFFFFF;
 
 constexpr int kPanelWidth = 300;
 constexpr int kPanelHeight = 200;
@@ -84,27 +82,6 @@ protected:
         ReleaseDC(panel->Handle, dc);
     }
 
-    // How many of the panel's pixels on the screen differ from its surface.
-    int pixelsNotAsDrawn() const
-    {
-        const QWidget& widget = *panel->widget();
-        const QPoint origin = widget.mapTo(widget.window(), QPoint(0, 0));
-        const QImage screen = widget.screen()
-                                  ->grabWindow(widget.window()->winId(), origin.x(), origin.y(),
-                                      widget.width(), widget.height())
-                                  .toImage();
-        const Surface& surface = panel->surface();
-        int differing = 0;
-        for (int y = 0; y < surface.height(); ++y) {
-            for (int x = 0; x < surface.width(); ++x) {
-                const COLORREF drawn = surface.pixel(x, y);
-                const QRgb expected = qRgb(GetRValue(drawn), GetGValue(drawn), GetBValue(drawn));
-                differing += (screen.pixel(x, y) & kColourBits) != (expected & kColourBits);
-            }
-        }
-        return differing;
-    }
-
     // A window of the same program over the middle of the panel, shown and exposed.
     std::unique_ptr<QWidget> coverThePanel() const
     {
@@ -125,7 +102,19 @@ TEST_F(X11PanelTest, DrawingShowsOnTheScreenAsSoonAsTheDeviceContextIsReleased)
 {
     drawLines(0);
     EXPECT_NE(panel->surface().pixel(kPanelWidth / 2, kPanelHeight / 2), ColorToRGB(clWhite));
-    EXPECT_EQ(pixelsNotAsDrawn(), 0);
+    EXPECT_EQ(firstDifferenceFromSurface(*panel), "");
+}
+
+// Only what can have changed goes to the window; over many rounds of erasures, fills and
+// polylines, the screen must still hold exactly the surface's pixels.
+TEST_F(X11PanelTest, AfterEveryReleaseTheScreenShowsTheSurface)
+{
+    constexpr int kRounds = 150;
+    std::mt19937 random(11);
+    for (int round = 0; round < kRounds; ++round) {
+        drawRandomRound(*panel, random);
+        ASSERT_EQ(firstDifferenceFromSurface(*panel), "") << "round " << round;
+    }
 }
 
 TEST_F(X11PanelTest, UncoveredPanelShowsItsDrawingAndWhatWasDrawnWhileCovered)
@@ -134,8 +123,8 @@ TEST_F(X11PanelTest, UncoveredPanelShowsItsDrawingAndWhatWasDrawnWhileCovered)
     auto cover = coverThePanel();
     drawLines(kLineSpacing / 2);
     cover->hide();
-    EXPECT_TRUE(waitUntil([this] { return pixelsNotAsDrawn() == 0; }))
-        << pixelsNotAsDrawn() << " pixels differ from the surface";
+    EXPECT_TRUE(waitUntil([this] { return firstDifferenceFromSurface(*panel).empty(); }))
+        << firstDifferenceFromSurface(*panel);
 }
 
 TEST_F(X11PanelTest, RepaintShowsTheBackgroundOnTheScreen)
@@ -143,7 +132,7 @@ TEST_F(X11PanelTest, RepaintShowsTheBackgroundOnTheScreen)
     drawLines(0);
     panel->Repaint();
     EXPECT_EQ(panel->surface().pixel(kPanelWidth / 2, kPanelHeight / 2), ColorToRGB(clWhite));
-    EXPECT_EQ(pixelsNotAsDrawn(), 0);
+    EXPECT_EQ(firstDifferenceFromSurface(*panel), "");
 }
 
 } // namespace

@@ -107,6 +107,8 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         matchSize();
+        if (presenter)
+            presenter->forgetScreen();
         const bool keepsDrawing = showingDrawing || std::exchange(reshowing, false);
         if (!keepsDrawing || backgroundPending)
             paintBackground();

@@ -95,13 +95,17 @@ bool X11Presenter::present(const QWidget& widget, const Surface& surface, const 
         return false;
 
     const QPoint origin = widget.mapTo(top, QPoint(0, 0));
-    const QRegion shown
-        = region & widget.visibleRegion() & QRect(0, 0, surface.width(), surface.height());
-    for (const QRect& part : shown)
-        put(surface, part, origin + part.topLeft());
+    const QRegion visible = widget.visibleRegion() & QRect(0, 0, surface.width(), surface.height());
+    for (const QRect& changed : region& visible) {
+        for (const QRect& part : shownRows_.changedParts(surface, changed))
+            put(surface, part, origin + part.topLeft());
+    }
     xcb_flush(connection_);
+    shownRows_.record(surface);
     return true;
 }
+
+void X11Presenter::forgetScreen() { shownRows_.forget(); }
 
 bool X11Presenter::takesSurfacePixels(std::uint32_t window)
 {

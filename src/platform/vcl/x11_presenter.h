@@ -8,6 +8,8 @@
 // still holds older pixels for those parts, so whoever presents must have the widget repainted
 // through Qt before Qt next shows that part of its backing store, which it does on an expose.
 
+#include "platform/vcl/shown_rows.h"
+
 #include <QPoint>
 
 #include <cstdint>
@@ -33,6 +35,8 @@ public:
     // the window is not exposed, is scaled, or stores its pixels other than as the surface does:
     // the caller then shows the region through Qt.
     bool present(const QWidget& widget, const Surface& surface, const QRegion& region);
+    // Something other than present() has shown the widget: the next region is put whole.
+    void forgetScreen();
 
 private:
     explicit X11Presenter(xcb_connection_t* connection);
@@ -49,4 +53,6 @@ private:
     std::uint32_t graphicsContext_ = 0;
     // The rows of one request, copied together: a request's pixels are contiguous.
     std::vector<std::uint32_t> rows_;
+    // What the window shows of the surface since the last put: only what can differ is put.
+    ShownRows shownRows_;
 };

@@ -1,0 +1,35 @@
+#pragma once
+// What the screen shows of a surface, column by column (internal to the platform layer): the rows
+// that may hold a colour other than the background, as the surface had them when it was last
+// shown whole. GUI thread only.
+//
+// A changed area of the surface then only needs showing where, in each column, the screen or the
+// surface may be off the background: everywhere else both hold the background. Erasing a trace
+// reports one rectangle from its highest point down to its lowest, across every column it
+// touched; what can differ is the few rows around the old and the new trace in each column.
+
+#include "platform/gdi/surface.h"
+
+#include <QRect>
+
+#include <vector>
+
+class ShownRows {
+public:
+    // The screen now shows the whole surface as it is.
+    void record(const Surface& surface);
+    // The screen may show anything: the next change is shown whole.
+    void forget();
+
+    // The parts of area (on the surface) whose pixels may differ between the screen and the
+    // surface, as rectangles: the area itself when nothing is known of the screen.
+    std::vector<QRect> changedParts(const Surface& surface, const QRect& area) const;
+
+private:
+    bool knows(const Surface& surface) const;
+
+    bool known_ = false;
+    COLORREF background_ = 0;
+    int height_ = 0;
+    std::vector<Surface::Rows> rows_;
+};

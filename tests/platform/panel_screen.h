@@ -1,0 +1,82 @@
+#pragma once
+// What panel tests share: the panel's pixels as the window system shows them, and rounds of
+// random drawing that mix erasures, colour fills and polylines as the displays do.
+
+#include "platform/gdi/gdi.h"
+#include "platform/vcl/vcl.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include <random>
+#include <string>
+
+// What the window shows at the panel's place: Qt's backing store on the offscreen platform, the
+// X server's pixels on X11.
+inline QImage shownPixels(TPanel& panel)
+{
+    QWidget* widget = panel.widget();
+    QWidget* window = widget->window();
+    const QPoint origin = widget->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), origin.x(), origin.y(), widget->width(), widget->height())
+        .toImage();
+}
+
+// The first pixel where the shown picture differs from the panel's surface ("pixel x,y"), or
+// nothing.
+inline std::string firstDifferenceFromSurface(TPanel& panel)
+{
+    const QImage shown = shownPixels(panel);
+    const Surface& surface = panel.surface();
+    if (shown.width() != surface.width() || shown.height() != surface.height())
+        return "size " + std::to_string(shown.width()) + " x " + std::to_string(shown.height());
+    for (int row = 0; row < surface.height(); ++row) {
+        for (int column = 0; column < surface.width(); ++column) {
+            const QRgb rgb = shown.pixel(column, row);
+            if (RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)) != surface.pixel(column, row))
+                return "pixel " + std::to_string(column) + "," + std::to_string(row);
+        }
+    }
+    return {};
+}
+
+// One round of drawing on a white panel without a bevel: now and then a Repaint, then a few
+// strokes through one device context, each a fill (mostly a white erasure of whole columns, as
+// the trace does; now and then a colour) and a polyline, reaching past the panel's edges.
+inline void drawRandomRound(TPanel& panel, std::mt19937& random)
+{
+    constexpr int kBeyond = 20;
+    constexpr int kErasureWidth = 70;
+    const COLORREF colours[] = { RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 208, 96), RGB(255, 255, 0) };
+    const int width = panel.Width;
+    const int height = panel.Height;
+    const auto upTo = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const auto x = [&] { return upTo(width + 2 * kBeyond) - kBeyond; };
+    const auto y = [&] { return upTo(height + 2 * kBeyond) - kBeyond; };
+
+    if (upTo(10) == 0)
+        panel.Repaint();
+    HDC dc = GetDC(panel.Handle);
+    HPEN pen = CreatePen(PS_SOLID, 0, colours[upTo(4)]);
+    HGDIOBJ previous = SelectObject(dc, pen);
+    for (int stroke = upTo(6); stroke >= 0; --stroke) {
+        const int left = x();
+        const RECT rect = upTo(3) == 0 ? RECT { left, y(), x(), y() }
+                                       : RECT { left, 0, left + upTo(kErasureWidth), height };
+        HBRUSH brush = upTo(4) == 0 ? CreateSolidBrush(colours[upTo(4)]) : nullptr;
+        FillRect(dc, &rect, brush ? brush : GetStockObject(WHITE_BRUSH));
+        if (brush)
+            DeleteObject(brush);
+        POINT points[8];
+        for (POINT& point : points)
+            point = { x(), y() };
+        MoveToEx(dc, x(), y(), nullptr);
+        PolylineTo(dc, points, static_cast<DWORD>(upTo(8) + 1));
+    }
+    SelectObject(dc, previous);
+    DeleteObject(pen);
+    ReleaseDC(panel.Handle, dc);
+}
