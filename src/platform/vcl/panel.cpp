@@ -107,6 +107,7 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         matchSize();
+        // Qt shows this paint itself.
         if (presenter)
             presenter->forgetScreen();
         const bool keepsDrawing = showingDrawing || std::exchange(reshowing, false);

@@ -96,7 +96,8 @@ bool X11Presenter::present(const QWidget& widget, const Surface& surface, const 
 
     const QPoint origin = widget.mapTo(top, QPoint(0, 0));
     const QRegion visible = widget.visibleRegion() & QRect(0, 0, surface.width(), surface.height());
-    for (const QRect& changed : region& visible) {
+    const QRegion shown = region & visible;
+    for (const QRect& changed : shown) {
         for (const QRect& part : shownRows_.changedParts(surface, changed))
             put(surface, part, origin + part.topLeft());
     }
