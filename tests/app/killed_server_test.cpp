@@ -4,8 +4,6 @@
 
 #include "pulse_window.h"
 
-#include <thread>
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -31,11 +29,7 @@ protected:
     // Handles the window's messages for a while, or until the first box has come.
     void handleMessages(std::chrono::milliseconds span, bool untilABox)
     {
-        const auto end = Clock::now() + span;
-        while (Clock::now() < end && !(untilABox && !boxes.empty())) {
-            Application->ProcessMessages();
-            std::this_thread::sleep_for(kPoll);
-        }
+        processMessagesUntil([&] { return untilABox && !boxes.empty(); }, span);
     }
 
     std::vector<std::int32_t> recordingAtTheBoxes;

@@ -4,13 +4,13 @@
 // instead of shown.
 
 #include "form1_fixture.h"
+#include "support/gui/process_messages_until.h"
 #include "support/pulse/pulse_daemon.h"
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <string>
-#include <thread>
 
 // The daemon is thawed and stopped only after TearDown, with the window and its device gone.
 class PulseWindowTest : public MainWindowTest {
@@ -21,7 +21,8 @@ protected:
     }
 
     using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::milliseconds kPoll { 1 };
+    // Blocks come 21.5 times a second; this only keeps a broken server from hanging a test.
+    static constexpr std::chrono::seconds kServerLimit { 5 };
 
     // The default driver, made afresh on first use, talks to the daemon this fixture started.
     std::shared_ptr<WaveDriver> waveDriver() override { return nullptr; }
@@ -37,12 +38,8 @@ protected:
         form->Button1->Click();
         if (!TForm1Probe::recording(*form))
             return false;
-        const auto limit = Clock::now() + std::chrono::seconds(5);
-        while (TForm1Probe::peaks(*form).peakMax == INT32_MIN && Clock::now() < limit) {
-            Application->ProcessMessages();
-            std::this_thread::sleep_for(kPoll);
-        }
-        return TForm1Probe::peaks(*form).peakMax != INT32_MIN;
+        return processMessagesUntil(
+            [this] { return TForm1Probe::peaks(*form).peakMax != INT32_MIN; }, kServerLimit);
     }
 
     // Handles the messages of the blocks in hand until all four buffers are queued with the
@@ -50,17 +47,13 @@ protected:
     // stay queued.
     bool handBackEveryBuffer()
     {
-        const auto limit = Clock::now() + std::chrono::seconds(5);
         const auto& headers = TForm1Probe::waveHdr(*form);
-        const auto allQueued = [&] {
-            return std::all_of(headers.begin(), headers.end(),
-                [](const WAVEHDR& header) { return (header.dwFlags & WHDR_INQUEUE) != 0; });
-        };
-        while (!allQueued() && Clock::now() < limit) {
-            Application->ProcessMessages();
-            std::this_thread::sleep_for(kPoll);
-        }
-        return allQueued();
+        return processMessagesUntil(
+            [&] {
+                return std::all_of(headers.begin(), headers.end(),
+                    [](const WAVEHDR& header) { return (header.dwFlags & WHDR_INQUEUE) != 0; });
+            },
+            kServerLimit);
     }
 
     // How long the action keeps the GUI thread.

@@ -5,6 +5,7 @@
 #include "panel_screen.h"
 #include "platform/gdi/gdi.h"
 #include "platform/vcl/vcl.h"
+#include "support/gui/process_messages_until.h"
 
 #include <QWidget>
 #include <QWindow>
@@ -12,37 +13,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <random>
-#include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 // The X server maps and exposes windows within milliseconds; the limit only ends a failed wait.
-constexpr auto kWindowSystemLimit = 5s;
-constexpr auto kPollInterval = 10ms;
+constexpr std::chrono::milliseconds kWindowSystemLimit = 5s;
 
 constexpr int kPanelWidth = 300;
 constexpr int kPanelHeight = 200;
 constexpr int kLineCount = 12;
 constexpr int kLineSpacing = 25;
-
-// Runs the event loop until the condition holds or the limit passes; whether it holds.
-bool waitUntil(const std::function<bool()>& condition)
-{
-    const auto deadline = Clock::now() + kWindowSystemLimit;
-    while (!condition()) {
-        if (Clock::now() >= deadline)
-            return false;
-        Application->ProcessMessages();
-        std::this_thread::sleep_for(kPollInterval);
-    }
-    return true;
-}
 
 bool exposed(const QWidget& widget)
 {
@@ -67,7 +51,8 @@ protected:
         panel->BevelOuter = bvNone;
         panel->Color = clWhite;
         form->Show();
-        EXPECT_TRUE(waitUntil([this] { return exposed(*panel->widget()); }));
+        EXPECT_TRUE(
+            processMessagesUntil([this] { return exposed(*panel->widget()); }, kWindowSystemLimit));
         Application->ProcessMessages();
     }
 
@@ -90,7 +75,7 @@ protected:
         cover->setGeometry(QRect(widget.mapToGlobal(QPoint(kPanelWidth / 4, kPanelHeight / 4)),
             QSize(kPanelWidth / 2, kPanelHeight / 2)));
         cover->show();
-        EXPECT_TRUE(waitUntil([&cover] { return exposed(*cover); }));
+        EXPECT_TRUE(processMessagesUntil([&cover] { return exposed(*cover); }, kWindowSystemLimit));
         return cover;
     }
 
@@ -123,7 +108,8 @@ TEST_F(X11PanelTest, UncoveredPanelShowsItsDrawingAndWhatWasDrawnWhileCovered)
     auto cover = coverThePanel();
     drawLines(kLineSpacing / 2);
     cover->hide();
-    EXPECT_TRUE(waitUntil([this] { return firstDifferenceFromSurface(*panel).empty(); }))
+    EXPECT_TRUE(processMessagesUntil(
+        [this] { return firstDifferenceFromSurface(*panel).empty(); }, kWindowSystemLimit))
         << firstDifferenceFromSurface(*panel);
 }
 

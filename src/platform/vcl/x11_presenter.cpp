@@ -132,6 +132,8 @@ bool X11Presenter::takesSurfacePixels(std::uint32_t window)
     std::free(geometry);
 
     if (windowTakesPixels_) {
+        requestBytes_ = static_cast<std::size_t>(xcb_get_maximum_request_length(connection_))
+            * kBytesPerRequestUnit;
         graphicsContext_ = xcb_generate_id(connection_);
         const std::uint32_t noExposureEvents = 0;
         xcb_create_gc(
@@ -153,12 +155,9 @@ void X11Presenter::put(const Surface& surface, const QRect& part, QPoint onWindo
 {
     const auto width = static_cast<std::size_t>(part.width());
     const std::size_t rowBytes = width * kBytesPerPixel;
-    const std::size_t requestBytes
-        = static_cast<std::size_t>(xcb_get_maximum_request_length(connection_))
-        * kBytesPerRequestUnit;
-    const int rowsPerRequest
-        = static_cast<int>(std::clamp<std::size_t>((requestBytes - kPutImageHeaderBytes) / rowBytes,
-            1, static_cast<std::size_t>(part.height())));
+    const int rowsPerRequest = static_cast<int>(
+        std::clamp<std::size_t>((requestBytes_ - kPutImageHeaderBytes) / rowBytes, 1,
+            static_cast<std::size_t>(part.height())));
 
     for (int first = 0; first < part.height(); first += rowsPerRequest) {
         const int rows = std::min(rowsPerRequest, part.height() - first);

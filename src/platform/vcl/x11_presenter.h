@@ -12,6 +12,7 @@
 
 #include <QPoint>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -51,6 +52,8 @@ private:
     std::uint32_t window_ = 0;
     bool windowTakesPixels_ = false;
     std::uint32_t graphicsContext_ = 0;
+    // The largest request the server takes, in bytes.
+    std::size_t requestBytes_ = 0;
     // The rows of one request, copied together: a request's pixels are contiguous.
     std::vector<std::uint32_t> rows_;
     // What the window shows of the surface since the last put: only what can differ is put.
