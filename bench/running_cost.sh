@@ -12,6 +12,7 @@
 #
 # Usage: bench/running_cost.sh [program]   (default: build/default/src/app/spectrum-analysis)
 # Needs: Xvfb, openbox, xdotool, xev, xwininfo, xprop, pulseaudio, pactl, pacat, perl, stdbuf.
+# The session it measures in is set up by running_session.sh beside it.
 # SPECTRUM_COST_SECONDS=n measures over n seconds instead of 20.
 # Set SPECTRUM_COST_HOLD=seconds to keep everything running that long after the figures (at the
 # large size), for instance to profile the program; its process id is printed.
@@ -22,6 +23,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "${1:-$here/../build/default/src/app/spectrum-analysis}")
 [[ -x $program ]] || { echo "no program at $program" >&2; exit 1; }
 
+# shellcheck source=bench/running_session.sh
+source "$here/running_session.sh"
+
 readonly kMeasureSeconds=${SPECTRUM_COST_SECONDS:-20}
 readonly kSettleSeconds=3
 readonly kStartGraceSeconds=2
@@ -29,49 +33,12 @@ readonly kDesignedWidth=761
 readonly kDesignedHeight=514
 readonly kLargeWidth=1920
 readonly kLargeHeight=1080
-readonly kScreen=2560x1600x24
-readonly kWindowName="Spectrum Analysis"
-readonly kToneHz=1000
-readonly kToneAmplitude=8192
-readonly kRate=44100
 # Targets.
 readonly kProgramCpuDesigned=1
 readonly kProgramCpuLarge=2
 readonly kServerCpu=1
 readonly kResidentMb=60
 readonly kShownMs=300
-
-work=$(mktemp -d /tmp/spectrum-cost-XXXXXX)
-pids=()
-
-cleanup() {
-    local pid
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        pid=${pids[i]}
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-    local limit=$1
-    shift
-    local deadline=$(($(now_ms) + limit * 1000))
-    until "$@" >/dev/null 2>&1; do
-        (($(now_ms) < deadline)) || return 1
-        sleep 0.02
-    done
-}
-
-# User + system CPU time of a process so far, in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 # Run time of each thread of a process so far: one "nanoseconds name" line each.
 thread_times() {
@@ -85,60 +52,9 @@ resident_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; 
 
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "met" : "MISSED") }'; }
 
-# --- X server and window manager -----------------------------------------------------------------
-mkdir -p "$work/x"
-Xvfb -displayfd 3 -screen 0 "$kScreen" -nolisten tcp -noreset 3>"$work/x/display" \
-    >"$work/x/xvfb.log" 2>&1 &
-xvfb=$!
-pids+=("$xvfb")
-wait_for 20 grep -q . "$work/x/display" || { cat "$work/x/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/x/display")"
-
-cat >"$work/x/openbox.xml" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <desktops><number>1</number></desktops>
-</openbox_config>
-EOF
-HOME="$work/x" XDG_CONFIG_HOME="$work/x" XDG_RUNTIME_DIR="$work/x" \
-    DBUS_SESSION_BUS_ADDRESS="unix:path=$work/x/no-bus" \
-    openbox --sm-disable --config-file "$work/x/openbox.xml" >"$work/x/openbox.log" 2>&1 &
-pids+=("$!")
-wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-    || { cat "$work/x/openbox.log" >&2; exit 1; }
-
-# --- Audio server: a null sink whose monitor is the default source -------------------------------
-# With the server's own defaults, as on a desktop: sound reaches clients through shared memory.
-pulse="$work/pulse"
-mkdir -p "$pulse"
-cat >"$pulse/default.pa" <<EOF
-load-module module-null-sink sink_name=nul
-set-default-sink nul
-set-default-source nul.monitor
-load-module module-native-protocol-unix auth-anonymous=1 socket=$pulse/native
-EOF
-echo "autospawn = no" >"$pulse/client.conf"
-env -i PATH="$PATH" HOME="$pulse" XDG_RUNTIME_DIR="$pulse" XDG_CONFIG_HOME="$pulse" \
-    PULSE_RUNTIME_PATH="$pulse" PULSE_STATE_PATH="$pulse" \
-    pulseaudio -n --daemonize=no --system=no --exit-idle-time=-1 \
-    --use-pid-file=no --realtime=no --high-priority=no --log-target=stderr \
-    -F "$pulse/default.pa" >"$pulse/daemon.log" 2>&1 &
-pids+=("$!")
-export PULSE_SERVER="unix:$pulse/native"
-export PULSE_CLIENTCONFIG="$pulse/client.conf"
-wait_for 20 pactl info || { cat "$pulse/daemon.log" >&2; exit 1; }
-
-# Ten periods of the sine (441 samples) repeat without a seam; played in a loop into the sink.
-perl -e 'print pack("s<*", map { my $v = $ARGV[0] * sin(2 * 3.14159265358979 * $ARGV[1] * $_ / $ARGV[2]);
-    int($v + ($v < 0 ? -0.5 : 0.5)) } 0 .. 441 * 100 - 1)' "$kToneAmplitude" "$kToneHz" "$kRate" \
-    >"$work/tone.s16le"
-mkfifo "$work/tone.fifo"
-sh -c 'while cat "$1"; do :; done' feeder "$work/tone.s16le" >"$work/tone.fifo" &
-pids+=("$!")
-pacat --playback --raw -d nul --format=s16le --rate="$kRate" --channels=1 <"$work/tone.fifo" \
-    >"$work/playback.log" 2>&1 &
-pids+=("$!")
+begin_session /tmp/spectrum-cost-XXXXXX
+start_x_server
+start_sound_server
 
 # --- The program ---------------------------------------------------------------------------------
 # Events on the root window's children, each stamped as it arrives: the MapNotify of the window
@@ -153,35 +69,20 @@ pids+=("$!")
 # xev has no way to say it is listening; it needs far less than this.
 sleep 0.5
 
-mkdir -p "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
-started=$EPOCHREALTIME
-env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config" \
-    XDG_CACHE_HOME="$work/home/.cache" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-bus" \
-    QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$program" >"$work/program.log" 2>&1 &
-app=$!
-pids+=("$app")
-
-# The main window is the viewable one of that name (its hidden leader window has it too).
-find_window() { xdotool search --onlyvisible --name "^${kWindowName}\$" 2>/dev/null | head -n1; }
-window_found() { [[ -n $(find_window) ]]; }
-# Looking for it only once it must be there keeps the look-ups from slowing the start they time.
+start_program "$program" program
+app=$program_pid
+# Looking for the window only once it must be there keeps the look-ups from slowing the start
+# they time.
 sleep "$kStartGraceSeconds"
-wait_for 20 window_found \
-    || { echo "the main window did not appear" >&2; cat "$work/program.log" >&2; exit 1; }
-window=$(find_window)
+window=$(wait_for_window "$app" "$work/program/program.log")
 frame=$(xwininfo -id "$window" -tree | awk '/Parent window id:/ { print $4 }')
 shown=$(awk -v frame="$frame" '
     / MapNotify event/ { stamp = $1 }
     index($0, ", window " frame ",") && stamp != "" { print stamp; exit }' "$work/x/events")
 [[ -n $shown ]] || { echo "no map event for the main window's frame $frame" >&2; exit 1; }
-shown_ms=$(awk -v a="$started" -v b="$shown" 'BEGIN { printf "%d", (b - a) * 1000 }')
+shown_ms=$(awk -v a="$program_started" -v b="$shown" 'BEGIN { printf "%d", (b - a) * 1000 }')
 
-# Start recording (Alt+S is the Start button's accelerator) and check the stream is there.
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool key --window "$window" alt+s
-wait_for 10 sh -c 'pactl list short source-outputs | grep -q .' \
-    || { echo "the program did not start recording" >&2; cat "$work/program.log" >&2; exit 1; }
+start_recording "$window" "$work/program/program.log"
 
 client_size() {
     local w h

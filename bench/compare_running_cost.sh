@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Which of two builds of the program costs less CPU while recording. This host's speed drifts by
+# up to a factor of two within minutes, more than two builds usually differ, so separate runs
+# cannot tell them apart. Here both programs run at the same time, under one private Xvfb with
+# openbox and one private PulseAudio server playing a 1 kHz sine, both recording at the designed
+# window size, so whatever slows the host slows both alike. After they settle, it reads each
+# process's CPU time over several rounds and prints, per round and in total, the milliseconds of
+# A and of B and B / A, then a one-line verdict. A starts first, then B.
+# Everything it starts lives in a temporary directory and is stopped at the end.
+#
+# Usage: bench/compare_running_cost.sh PROGRAM_A PROGRAM_B
+# Needs: Xvfb, openbox, xdotool, xprop, pulseaudio, pactl, pacat, perl.
+# The session it measures in is set up by running_session.sh beside it.
+# SPECTRUM_COMPARE_ROUNDS=n measures n rounds instead of 4;
+# SPECTRUM_COMPARE_SECONDS=n makes each round n seconds instead of 20.
+
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+(($# == 2)) || { echo "usage: $0 PROGRAM_A PROGRAM_B" >&2; exit 2; }
+program_a=$(realpath "$1")
+program_b=$(realpath "$2")
+for program in "$program_a" "$program_b"; do
+    [[ -x $program ]] || { echo "no program at $program" >&2; exit 1; }
+done
+
+# shellcheck source=bench/running_session.sh
+source "$here/running_session.sh"
+
+readonly kRounds=${SPECTRUM_COMPARE_ROUNDS:-4}
+readonly kRoundSeconds=${SPECTRUM_COMPARE_SECONDS:-20}
+readonly kSettleSeconds=3
+# The window manager opens both windows at one place; A's goes to the left edge and B's to the
+# middle of the 2560-pixel-wide screen, so that neither hides the other.
+readonly kWindowXA=0
+readonly kWindowXB=1280
+readonly kWindowY=0
+
+# Starts the program $1 under $work/$2, waits for its main window, moves it to x = $3 (its left
+# edge) and has it record; sets $program_pid.
+start_recording_program() {
+    local log="$work/$2/program.log" window
+    start_program "$1" "$2"
+    window=$(wait_for_window "$program_pid" "$log")
+    xdotool windowmove --sync "$window" "$3" "$kWindowY"
+    start_recording "$window" "$log"
+}
+
+# Fails, saying so, once the program with process id $1, called $2, has gone.
+require_running() {
+    [[ -e /proc/$1 ]] || { echo "program $2 has exited" >&2; exit 1; }
+}
+
+# Milliseconds the threads of process $1 have run so far, from the scheduler's own accounting: the
+# clock ticks of /proc/PID/stat are 10 ms each, too coarse for a program that runs a few tenths of
+# a second per round.
+run_ms() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%d", ns / 1e6 }'; }
+
+# B / A of two times, to three places.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0) printf "%.3f", b / a; else print "n/a" }'; }
+
+begin_session /tmp/spectrum-compare-XXXXXX
+start_x_server
+start_sound_server
+
+start_recording_program "$program_a" a "$kWindowXA"
+app_a=$program_pid
+start_recording_program "$program_b" b "$kWindowXB"
+app_b=$program_pid
+sleep "$kSettleSeconds"
+
+echo "A: $program_a"
+echo "B: $program_b"
+echo "both recording a $kToneHz Hz sine at the designed size; rounds: $kRounds of $kRoundSeconds s each;"
+echo "CPU time of all the threads of each program, in milliseconds;"
+echo "machine load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) (on $(nproc) cores)"
+printf "%-7s %8s %8s %7s\n" round A B "B / A"
+total_a=0
+total_b=0
+for ((round = 1; round <= kRounds; round++)); do
+    require_running "$app_a" A
+    require_running "$app_b" B
+    a0=$(run_ms "$app_a")
+    b0=$(run_ms "$app_b")
+    sleep "$kRoundSeconds"
+    require_running "$app_a" A
+    require_running "$app_b" B
+    a=$(($(run_ms "$app_a") - a0))
+    b=$(($(run_ms "$app_b") - b0))
+    total_a=$((total_a + a))
+    total_b=$((total_b + b))
+    printf "%-7s %8d %8d %7s\n" "$round" "$a" "$b" "$(ratio "$a" "$b")"
+done
+printf "%-7s %8d %8d %7s\n" total "$total_a" "$total_b" "$(ratio "$total_a" "$total_b")"
+awk -v a="$total_a" -v b="$total_b" 'BEGIN {
+    if (a == 0) { print "A used no measurable CPU: no verdict"; exit }
+    change = 100 * (b - a) / a
+    if (change > -0.5 && change < 0.5) { print "B costs the same as A"; exit }
+    printf "B costs %.0f %% %s than A\n", (change < 0 ? -change : change), (change < 0 ? "less" : "more")
+}'
