@@ -87,12 +87,13 @@ RECT Surface::fillRect(const RECT& area, COLORREF colour)
     return top < bottom ? RECT { area.left, top, area.right, bottom } : kNothing;
 }
 
-// Writes the background over the rows of the area that may differ from it, as one block of
-// whole row spans (the rows any of the area's columns may differ in), and forgets what the fill
-// covered of each column's range.
+// Writes the background over each column's rows of the area that may differ from it, and forgets
+// what the fill covered of each column's range. Only those rows are written: around a tall peak
+// beside a low trace, the rectangle bounding them all would be mostly background already.
 RECT Surface::fillBackground(const RECT& area)
 {
     RECT changed { area.right, area.bottom, area.left, area.top };
+    const std::size_t stride = static_cast<std::size_t>(width_);
     for (LONG x = area.left; x < area.right; ++x) {
         Rows& rows = differ_[static_cast<std::size_t>(x)];
         const int top = std::max<int>(rows.top, area.top);
@@ -102,6 +103,9 @@ RECT Surface::fillBackground(const RECT& area)
             changed.right = x + 1;
             changed.top = std::min<LONG>(changed.top, top);
             changed.bottom = std::max<LONG>(changed.bottom, bottom);
+            std::uint32_t* pixel = pixels_.data() + static_cast<std::size_t>(top) * stride + x;
+            for (int y = top; y < bottom; ++y, pixel += stride)
+                *pixel = background_;
         }
         // A range can only lose a part at its top or bottom: a fill in its middle leaves it whole.
         if (area.top <= rows.top && area.bottom >= rows.bottom)
@@ -111,13 +115,7 @@ RECT Surface::fillBackground(const RECT& area)
         else if (area.bottom >= rows.bottom && area.top < rows.bottom)
             rows.bottom = area.top;
     }
-    if (changed.left >= changed.right)
-        return kNothing;
-    for (LONG y = changed.top; y < changed.bottom; ++y) {
-        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
-        std::fill(row + changed.left, row + changed.right, background_);
-    }
-    return changed;
+    return changed.left < changed.right ? changed : kNothing;
 }
 
 std::uint32_t* Surface::bitsToWrite(const RECT& area)
