@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,14 +60,18 @@ public:
     // Only the changed bands go to the window system, which copies just those pixels.
     void surfaceDrawn(const DirtyArea& drawn) override
     {
-        QRegion region;
+        changedBands.clear();
         for (const RECT& band : drawn.bands())
-            region += QRect(band.left, band.top, band.right - band.left, band.bottom - band.top);
-        if (!backgroundPending && presenter && presenter->present(*this, surface, region)) {
+            changedBands.emplace_back(
+                band.left, band.top, band.right - band.left, band.bottom - band.top);
+        if (!backgroundPending && presenter && presenter->present(*this, surface, changedBands)) {
             watchExposures();
             backingStoreBehind = true;
             return;
         }
+        QRegion region;
+        for (const QRect& band : changedBands)
+            region += band;
         showingDrawing = true;
         repaint(region);
         showingDrawing = false;
@@ -198,6 +203,8 @@ private:
     bool showingDrawing = false;
     bool backgroundPending = true;
     std::unique_ptr<X11Presenter> presenter;
+    // The bands of the last drawing shown, kept so that showing a block allocates nothing.
+    std::vector<QRect> changedBands;
     // Qt's backing store holds an older copy of some drawing than the screen.
     bool backingStoreBehind = false;
     // The next paint shows the surface as it is, as for a drawing: the repaint after an expose.

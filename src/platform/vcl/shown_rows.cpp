@@ -40,13 +40,17 @@ bool ShownRows::knows(const Surface& surface) const
         && rows_.size() == static_cast<std::size_t>(surface.width());
 }
 
-std::vector<QRect> ShownRows::changedParts(const Surface& surface, const QRect& area) const
+void ShownRows::changedParts(
+    const Surface& surface, const QRect& area, std::vector<QRect>& parts) const
 {
-    if (!knows(surface))
-        return { area };
+    if (area.isEmpty())
+        return;
+    if (!knows(surface)) {
+        parts.push_back(area);
+        return;
+    }
 
     // Neighbouring columns go into one rectangle while it holds few pixels that need no showing.
-    std::vector<QRect> parts;
     const Surface::Rows within { area.top(), area.bottom() + 1 };
     int runLeft = 0;
     Surface::Rows run { 0, 0 };
@@ -80,5 +84,4 @@ std::vector<QRect> ShownRows::changedParts(const Surface& surface, const QRect& 
         runNeeded = needed;
     }
     endRun(area.right() + 1);
-    return parts;
 }

@@ -21,9 +21,10 @@ public:
     // The screen may show anything: the next change is shown whole.
     void forget();
 
-    // The parts of area (on the surface) whose pixels may differ between the screen and the
-    // surface, as rectangles: the area itself when nothing is known of the screen.
-    std::vector<QRect> changedParts(const Surface& surface, const QRect& area) const;
+    // Appends to parts the parts of area (on the surface) whose pixels may differ between the
+    // screen and the surface, as rectangles: the area itself when nothing is known of the screen,
+    // nothing when the area is empty.
+    void changedParts(const Surface& surface, const QRect& area, std::vector<QRect>& parts) const;
 
 private:
     bool knows(const Surface& surface) const;

@@ -85,7 +85,8 @@ X11Presenter::~X11Presenter()
         forgetWindow();
 }
 
-bool X11Presenter::present(const QWidget& widget, const Surface& surface, const QRegion& region)
+bool X11Presenter::present(
+    const QWidget& widget, const Surface& surface, const std::vector<QRect>& changed)
 {
     const QWidget* top = widget.window();
     const QWindow* handle = top->windowHandle();
@@ -96,10 +97,13 @@ bool X11Presenter::present(const QWidget& widget, const Surface& surface, const 
 
     const QPoint origin = widget.mapTo(top, QPoint(0, 0));
     const QRegion visible = widget.visibleRegion() & QRect(0, 0, surface.width(), surface.height());
-    const QRegion shown = region & visible;
-    for (const QRect& changed : shown) {
-        for (const QRect& part : shownRows_.changedParts(surface, changed))
-            put(surface, part, origin + part.topLeft());
+    for (const QRect& area : changed) {
+        for (const QRect& visiblePart : visible) {
+            parts_.clear();
+            shownRows_.changedParts(surface, area & visiblePart, parts_);
+            for (const QRect& part : parts_)
+                put(surface, part, origin + part.topLeft());
+        }
     }
     xcb_flush(connection_);
     shownRows_.record(surface);

@@ -11,14 +11,13 @@
 #include "platform/vcl/shown_rows.h"
 
 #include <QPoint>
+#include <QRect>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class QRect;
-class QRegion;
 class QWidget;
 class Surface;
 struct xcb_connection_t;
@@ -31,11 +30,11 @@ public:
     X11Presenter(const X11Presenter&) = delete;
     X11Presenter& operator=(const X11Presenter&) = delete;
 
-    // Puts the region (widget coordinates, within the surface) of the surface, which the widget
-    // shows unscaled from its top-left corner, onto the screen. False, with nothing sent, when
-    // the window is not exposed, is scaled, or stores its pixels other than as the surface does:
-    // the caller then shows the region through Qt.
-    bool present(const QWidget& widget, const Surface& surface, const QRegion& region);
+    // Puts the changed areas (widget coordinates, within the surface, not overlapping) of the
+    // surface, which the widget shows unscaled from its top-left corner, onto the screen. False,
+    // with nothing sent, when the window is not exposed, is scaled, or stores its pixels other
+    // than as the surface does: the caller then shows those areas through Qt.
+    bool present(const QWidget& widget, const Surface& surface, const std::vector<QRect>& changed);
     // Something other than present() has shown the widget: the next region is put whole.
     void forgetScreen();
 
@@ -58,4 +57,6 @@ private:
     std::vector<std::uint32_t> rows_;
     // What the window shows of the surface since the last put: only what can differ is put.
     ShownRows shownRows_;
+    // The parts of one changed area to put, kept so that showing a block allocates nothing.
+    std::vector<QRect> parts_;
 };
