@@ -6,6 +6,9 @@
 #     among the program's threads (the GUI thread, the sound server's client thread, Qt's X
 #     event reader);
 #   - the X server's CPU time over the same 20 s;
+#   The host's speed drifts within minutes, and what else runs on it only ever adds time, so each
+#   size is measured over several 20 s windows in a row; all are printed, and the targets are
+#   judged on the quietest, the nearest to what the program itself costs.
 #   - the program's resident memory;
 #   - the time from the process's start to its main window being mapped and viewable.
 # Everything it starts lives in a temporary directory and is stopped at the end.
@@ -13,7 +16,8 @@
 # Usage: bench/running_cost.sh [program]   (default: build/default/src/app/spectrum-analysis)
 # Needs: Xvfb, openbox, xdotool, xev, xwininfo, xprop, pulseaudio, pactl, pacat, perl, stdbuf.
 # The session it measures in is set up by running_session.sh beside it.
-# SPECTRUM_COST_SECONDS=n measures over n seconds instead of 20.
+# SPECTRUM_COST_SECONDS=n measures over windows of n seconds instead of 20;
+# SPECTRUM_COST_WINDOWS=n measures n windows at each size instead of 3.
 # Set SPECTRUM_COST_HOLD=seconds to keep everything running that long after the figures (at the
 # large size), for instance to profile the program; its process id is printed.
 
@@ -27,6 +31,7 @@ program=$(realpath "${1:-$here/../build/default/src/app/spectrum-analysis}")
 source "$here/running_session.sh"
 
 readonly kMeasureSeconds=${SPECTRUM_COST_SECONDS:-20}
+readonly kWindows=${SPECTRUM_COST_WINDOWS:-3}
 readonly kSettleSeconds=3
 readonly kStartGraceSeconds=2
 readonly kDesignedWidth=761
@@ -91,37 +96,54 @@ client_size() {
     echo "$w $h"
 }
 
-# Measures one phase and prints its figures.
-measure() {
-    local label=$1 cpu_target=$2
-    sleep "$kSettleSeconds"
-    local app0 x0 app1 x1 ticks threads0 threads1
+# Share of one core, in per cent, of $1 clock ticks over the measuring window.
+core_share() {
+    awk -v d="$1" -v t="$(getconf CLK_TCK)" -v s="$kMeasureSeconds" \
+        'BEGIN { printf "%.2f", 100 * d / t / s }'
+}
+
+# Measures one window: sets $app_pct, $x_pct and $thread_shares (a line per thread).
+measure_window() {
+    local app0 x0 threads0 threads1
     app0=$(cpu_ticks "$app")
     x0=$(cpu_ticks "$xvfb")
     threads0=$(thread_times "$app")
     sleep "$kMeasureSeconds"
-    app1=$(cpu_ticks "$app")
-    x1=$(cpu_ticks "$xvfb")
+    app_pct=$(core_share $(($(cpu_ticks "$app") - app0)))
+    x_pct=$(core_share $(($(cpu_ticks "$xvfb") - x0)))
     threads1=$(thread_times "$app")
-    ticks=$(getconf CLK_TCK)
-    local app_pct x_pct rss
-    app_pct=$(awk -v d=$((app1 - app0)) -v t="$ticks" -v s="$kMeasureSeconds" \
-        'BEGIN { printf "%.2f", 100 * d / t / s }')
-    x_pct=$(awk -v d=$((x1 - x0)) -v t="$ticks" -v s="$kMeasureSeconds" \
-        'BEGIN { printf "%.2f", 100 * d / t / s }')
-    rss=$(resident_mb "$app")
-    echo "$label, ${kMeasureSeconds} s recording a $kToneHz Hz sine:"
-    printf "  program CPU (user + system): %6s %% of one core (target at most %s %%): %s\n" \
-        "$app_pct" "$cpu_target" "$(verdict "$app_pct" "$cpu_target")"
     # Threads are told apart by name (the GUI thread has the program's), those of one name summed.
-    awk -v s="$kMeasureSeconds" '{ name = substr($0, index($0, " ") + 1) }
+    thread_shares=$(awk -v s="$kMeasureSeconds" '{ name = substr($0, index($0, " ") + 1) }
         NR == FNR { before[name] += $1; next }
         { after[name] += $1 }
         END { for (name in after) if (after[name] > before[name])
             printf "    thread %-18s %6.2f %%\n", name, (after[name] - before[name]) / 1e7 / s }' \
-        <(echo "$threads0") <(echo "$threads1")
+        <(echo "$threads0") <(echo "$threads1"))
+}
+
+# Measures one phase over its windows and prints its figures.
+measure() {
+    local label=$1 cpu_target=$2
+    sleep "$kSettleSeconds"
+    echo "$label, $kWindows windows of ${kMeasureSeconds} s recording a $kToneHz Hz sine:"
+    local window_number best_app="" best_x best_threads
+    for ((window_number = 1; window_number <= kWindows; window_number++)); do
+        measure_window
+        printf "  window %d: program %s %%, X server %s %%\n" "$window_number" "$app_pct" "$x_pct"
+        if [[ -z $best_app ]] || awk -v a="$app_pct" -v b="$best_app" 'BEGIN { exit !(a < b) }'; then
+            best_app=$app_pct
+            best_x=$x_pct
+            best_threads=$thread_shares
+        fi
+    done
+    local rss
+    rss=$(resident_mb "$app")
+    echo "  the quietest window:"
+    printf "  program CPU (user + system): %6s %% of one core (target at most %s %%): %s\n" \
+        "$best_app" "$cpu_target" "$(verdict "$best_app" "$cpu_target")"
+    echo "$best_threads"
     printf "  X server CPU:                %6s %% of one core (target at most %s %% more): %s\n" \
-        "$x_pct" "$kServerCpu" "$(verdict "$x_pct" "$kServerCpu")"
+        "$best_x" "$kServerCpu" "$(verdict "$best_x" "$kServerCpu")"
     printf "  program resident memory:     %6s MB (target at most %s MB): %s\n" \
         "$rss" "$kResidentMb" "$(verdict "$rss" "$kResidentMb")"
 }
