@@ -6,11 +6,11 @@
 #     among the program's threads (the GUI thread, the sound server's client thread, Qt's X
 #     event reader);
 #   - the X server's CPU time over the same 20 s;
-#   The host's speed drifts within minutes, and what else runs on it only ever adds time, so each
-#   size is measured over several 20 s windows in a row; all are printed, and the targets are
-#   judged on the quietest, the nearest to what the program itself costs.
 #   - the program's resident memory;
 #   - the time from the process's start to its main window being mapped and viewable.
+# The host's speed drifts within minutes, and what else runs on it only ever adds time, so each
+# size is measured over several 20 s windows in a row; all are printed, and the targets are
+# judged on the quietest, the nearest to what the program itself costs.
 # Everything it starts lives in a temporary directory and is stopped at the end.
 #
 # Usage: bench/running_cost.sh [program]   (default: build/default/src/app/spectrum-analysis)
