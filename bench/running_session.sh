@@ -8,7 +8,8 @@
 # Needs: Xvfb, openbox, xdotool, xprop, pulseaudio, pactl, pacat, perl.
 
 readonly kScreen=2560x1600x24
-readonly kWindowName="Spectrum Analysis"
+# The main window's caption (the application's title, on its hidden leader window, has a capital A).
+readonly kWindowName="Spectrum analysis"
 readonly kToneHz=1000
 readonly kToneAmplitude=8192
 readonly kRate=44100
