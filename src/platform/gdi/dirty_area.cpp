@@ -1,7 +1,5 @@
 #include "platform/gdi/dirty_area.h"
 
-#include "platform/gdi/raster.h"
-
 #include <algorithm>
 
 void DirtyArea::add(const RECT& area)
@@ -27,15 +25,6 @@ void DirtyArea::add(const RECT& area)
         dirty.bottom = std::max(dirty.bottom, area.bottom);
     }
     empty_ = false;
-}
-
-std::vector<RECT> DirtyArea::bands() const
-{
-    std::vector<RECT> bands;
-    for (const RECT& band : perBand_)
-        if (!raster::isEmpty(band))
-            bands.push_back(band);
-    return bands;
 }
 
 void DirtyArea::clear()

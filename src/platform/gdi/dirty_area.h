@@ -5,6 +5,7 @@
 // the window system to show a strip along the trace, not the whole plot, and the count of
 // rectangles stays bounded by the surface's width. GUI thread only.
 
+#include "platform/gdi/raster.h"
 #include "platform/win.h"
 
 #include <vector>
@@ -17,8 +18,14 @@ public:
     // up); an empty area adds nothing.
     void add(const RECT& area);
     bool empty() const { return empty_; }
-    // One rectangle per band that holds a change, left to right; they do not overlap.
-    std::vector<RECT> bands() const;
+    // Calls visit(const RECT&) with one rectangle per band that holds a change, left to right;
+    // they do not overlap. Showing a block's change this way allocates nothing.
+    template <class Visit> void forEachBand(Visit visit) const
+    {
+        for (const RECT& band : perBand_)
+            if (!raster::isEmpty(band))
+                visit(band);
+    }
     void clear();
 
 private:

@@ -61,9 +61,10 @@ public:
     void surfaceDrawn(const DirtyArea& drawn) override
     {
         changedBands.clear();
-        for (const RECT& band : drawn.bands())
+        drawn.forEachBand([this](const RECT& band) {
             changedBands.emplace_back(
                 band.left, band.top, band.right - band.left, band.bottom - band.top);
+        });
         if (!backgroundPending && presenter && presenter->present(*this, surface, changedBands)) {
             watchExposures();
             backingStoreBehind = true;
