@@ -54,7 +54,7 @@ require_running() {
 # Milliseconds the threads of process $1 have run so far, from the scheduler's own accounting: the
 # clock ticks of /proc/PID/stat are 10 ms each, too coarse for a program that runs a few tenths of
 # a second per round.
-run_ms() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%d", ns / 1e6 }'; }
+run_ms() { thread_times "$1" | awk '{ ns += $1 } END { printf "%d", ns / 1e6 }'; }
 
 # B / A of two times, to three places.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0) printf "%.3f", b / a; else print "n/a" }'; }

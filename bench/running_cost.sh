@@ -45,14 +45,6 @@ readonly kServerCpu=1
 readonly kResidentMb=60
 readonly kShownMs=300
 
-# Run time of each thread of a process so far: one "nanoseconds name" line each.
-thread_times() {
-    local task
-    for task in /proc/"$1"/task/*; do
-        printf '%s %s\n' "$(cut -d' ' -f1 "$task/schedstat")" "$(cat "$task/comm")"
-    done 2>/dev/null
-}
-
 resident_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "met" : "MISSED") }'; }

@@ -33,6 +33,14 @@ wait_for() {
 # User + system CPU time of a process so far, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
+# Run time of each thread of a process so far: one "nanoseconds name" line each.
+thread_times() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        printf '%s %s\n' "$(cut -d' ' -f1 "$task/schedstat")" "$(cat "$task/comm")"
+    done 2>/dev/null
+}
+
 # Stops what the session started, last started first, and removes its directory.
 end_session() {
     local i pid
