@@ -1,13 +1,12 @@
 #include "platform/wave/pulse_capture.h"
 
+#include "platform/wave/mono_mix.h"
+
 #include <algorithm>
 #include <optional>
 
 namespace {
 
-// The server hands over sound in fragments of one program buffer (2048 samples of 16-bit mono),
-// so a buffer is reported as soon as it can be: the latency stays at one block.
-constexpr std::uint32_t kFragmentBytes = 4096;
 constexpr pa_usec_t kWatchInterval = PA_USEC_PER_SEC / 2;
 constexpr std::uint32_t kServerChooses = static_cast<std::uint32_t>(-1);
 constexpr WORD kBitsUnsigned8 = 8;
@@ -34,6 +33,18 @@ std::optional<pa_sample_spec> sampleSpec(const WAVEFORMATEX& format)
         || format.nBlockAlign != pa_frame_size(&streamFormat))
         return std::nullopt;
     return streamFormat;
+}
+
+// What the server is asked to send for the format: mono is recorded as 16-bit stereo and mixed
+// by the driver (mono_mix.h); any other format as it is.
+pa_sample_spec recordSpec(const pa_sample_spec& format)
+{
+    if (format.channels != 1)
+        return format;
+    pa_sample_spec stereo = format;
+    stereo.format = PA_SAMPLE_S16LE;
+    stereo.channels = static_cast<std::uint8_t>(kMixedChannels);
+    return stereo;
 }
 
 } // namespace
@@ -69,8 +80,11 @@ MMRESULT PulseCapture::open(const WAVEFORMATEX& format)
     if (const MMRESULT connected = connection_.connect(); connected != MMSYSERR_NOERROR)
         return connected;
 
+    const pa_sample_spec recorded = recordSpec(*streamFormat);
+    monoBits_ = recorded.channels == streamFormat->channels ? 0 : format.wBitsPerSample;
     PulseLock lock(connection_.mainloop());
-    stream_ = pa_stream_new(connection_.context(), appName_.c_str(), &*streamFormat, nullptr);
+    // No channel map: two channels are the front left and right ones.
+    stream_ = pa_stream_new(connection_.context(), appName_.c_str(), &recorded, nullptr);
     if (!stream_)
         return MMSYSERR_ERROR;
     pa_stream_set_state_callback(stream_, &PulseCapture::onStreamState, this);
@@ -80,7 +94,7 @@ MMRESULT PulseCapture::open(const WAVEFORMATEX& format)
     attributes.tlength = kServerChooses;
     attributes.prebuf = kServerChooses;
     attributes.minreq = kServerChooses;
-    attributes.fragsize = kFragmentBytes;
+    attributes.fragsize = static_cast<std::uint32_t>(kFragmentFrames * pa_frame_size(&recorded));
     const auto flags
         = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
     // A null device records from the server's default source.
@@ -132,10 +146,32 @@ void PulseCapture::onRead(pa_stream* stream, std::size_t readable, void* self)
     // and every call into the library costs a system call of its own.
     while (readable > 0 && pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
         // A hole in the stream (data null) is written as silence, so the buffers keep time.
-        capture->queue_.write(data, bytes);
+        if (capture->monoBits_ != 0)
+            capture->writeMixed(data, bytes);
+        else
+            capture->queue_.write(data, bytes);
         pa_stream_drop(stream);
         capture->lastProgress_ = pa_rtclock_now();
         readable -= std::min(readable, bytes);
+    }
+}
+
+void PulseCapture::writeMixed(const void* stereo, std::size_t bytes)
+{
+    const std::size_t monoBytesPerFrame = monoBits_ / CHAR_BIT;
+    std::size_t frames = bytes / (kMixedChannels * sizeof(std::int16_t));
+    if (!stereo) {
+        queue_.write(nullptr, frames * monoBytesPerFrame);
+        return;
+    }
+    // The server hands over whole frames of 16-bit samples, aligned as its memory blocks are.
+    const auto* samples = static_cast<const std::int16_t*>(stereo);
+    while (frames > 0) {
+        const std::size_t step = std::min(frames, kFragmentFrames);
+        mixToMono({ samples, step * kMixedChannels }, monoBits_, mixed_.data());
+        queue_.write(mixed_.data(), step * monoBytesPerFrame);
+        samples += step * kMixedChannels;
+        frames -= step;
     }
 }
 

@@ -4,8 +4,9 @@
 //
 // Threads. open, start, queue() and the destructor are called on the thread that makes the wave
 // calls. The connection's mainloop thread is the capture thread: it copies what the server sends
-// into the queued buffers (CaptureQueue::write), and when the stream fails or the server goes
-// away it completes the queued buffers (CaptureQueue::fail). It does nothing else.
+// into the queued buffers (CaptureQueue::write), mixing a mono format down from the stereo it
+// records (mono_mix.h), and when the stream fails or the server goes away it completes the
+// queued buffers (CaptureQueue::fail). It does nothing else.
 //
 // A server that stops sending without going away (frozen, stopped by a debugger) must not keep the
 // buffers for ever: once capture runs, a watch on the mainloop thread fails the device with
@@ -15,6 +16,9 @@
 #include "platform/wave/capture_queue.h"
 #include "platform/wave/pulse_connection.h"
 
+#include <array>
+#include <climits>
+#include <cstddef>
 #include <string>
 
 // Far longer than any gap a working server leaves (some sources send two seconds at a time): the
@@ -44,11 +48,25 @@ private:
     static void onRead(pa_stream* stream, std::size_t bytes, void* self);
     static void onWatch(
         pa_mainloop_api* api, pa_time_event* event, const struct timeval* time, void* self);
+    // Mixes stereo bytes from the server (null: silence) down to the mono format asked for, into
+    // the queue.
+    void writeMixed(const void* stereo, std::size_t bytes);
+
+    // The server hands over sound in fragments of a quarter of a program buffer (2048 samples),
+    // so the last sample of a buffer waits at most 11.6 ms in the server: asked for whole
+    // buffers, a server runs its graph in periods of a buffer and keeps a buffer's end up to a
+    // block longer. A fragment is mixed in one step.
+    static constexpr std::size_t kFragmentFrames = 512;
 
     const std::string appName_;
     CaptureQueue queue_;
     PulseConnection connection_;
     pa_stream* stream_ = nullptr;
+    // Bits per sample of the mono format the driver mixes to; 0 when the server's stream is
+    // queued as it comes.
+    WORD monoBits_ = 0;
+    // Mainloop thread: the mono samples of one step of writeMixed.
+    std::array<std::byte, kFragmentFrames * sizeof(std::int16_t)> mixed_ {};
     // Mainloop thread (or lock held): the watch's timer, and when sound last came or the queue
     // was last seen empty.
     pa_time_event* watch_ = nullptr;
