@@ -1,6 +1,8 @@
 // What a panel shows on an X11 screen, where drawing through a device context goes onto the
 // window past Qt's backing store: the drawing at once, and, after another window has covered the
-// panel and gone, the panel as its surface is, with what was drawn while it was covered.
+// panel and gone, the panel as its surface is, with what was drawn while it was covered. All of it
+// also when the panel, or a control holding it, has a native window of its own, as every widget
+// has with QT_USE_NATIVE_WINDOWS=1: the pixels must go onto that window, not under it.
 
 #include "panel_screen.h"
 #include "platform/gdi/gdi.h"
@@ -34,8 +36,12 @@ bool exposed(const QWidget& widget)
     return window && window->isExposed();
 }
 
-// A shown form holding one white panel without a bevel, exposed on the X server.
-class X11PanelTest : public testing::Test {
+// Which widget, if any, below the form has a native window of its own.
+enum class NativeWindow { None, Panel, Holder };
+
+// A shown form holding one white panel without a bevel, exposed on the X server. The panel sits
+// in a holder, a bare panel of the form's size.
+class X11PanelTest : public testing::TestWithParam<NativeWindow> {
 protected:
     X11PanelTest()
     {
@@ -43,13 +49,21 @@ protected:
         form->Top = 40;
         form->ClientWidth = 400;
         form->ClientHeight = 300;
-        panel->Parent = form.get();
+        holder->Parent = form.get();
+        holder->Width = form->ClientWidth;
+        holder->Height = form->ClientHeight;
+        holder->BevelOuter = bvNone;
+        panel->Parent = holder;
         panel->Left = 20;
         panel->Top = 30;
         panel->Width = kPanelWidth;
         panel->Height = kPanelHeight;
         panel->BevelOuter = bvNone;
         panel->Color = clWhite;
+        if (GetParam() == NativeWindow::Panel)
+            panel->widget()->setAttribute(Qt::WA_NativeWindow);
+        else if (GetParam() == NativeWindow::Holder)
+            holder->widget()->setAttribute(Qt::WA_NativeWindow);
         form->Show();
         EXPECT_TRUE(
             processMessagesUntil([this] { return exposed(*panel->widget()); }, kWindowSystemLimit));
@@ -80,10 +94,11 @@ protected:
     }
 
     std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+    TPanel* holder = new TPanel(form.get());
     TPanel* panel = new TPanel(form.get());
 };
 
-TEST_F(X11PanelTest, DrawingShowsOnTheScreenAsSoonAsTheDeviceContextIsReleased)
+TEST_P(X11PanelTest, DrawingShowsOnTheScreenAsSoonAsTheDeviceContextIsReleased)
 {
     drawLines(0);
     EXPECT_NE(panel->surface().pixel(kPanelWidth / 2, kPanelHeight / 2), ColorToRGB(clWhite));
@@ -92,7 +107,7 @@ TEST_F(X11PanelTest, DrawingShowsOnTheScreenAsSoonAsTheDeviceContextIsReleased)
 
 // Only what can have changed goes to the window; over many rounds of erasures, fills and
 // polylines, the screen must still hold exactly the surface's pixels.
-TEST_F(X11PanelTest, AfterEveryReleaseTheScreenShowsTheSurface)
+TEST_P(X11PanelTest, AfterEveryReleaseTheScreenShowsTheSurface)
 {
     constexpr int kRounds = 150;
     std::mt19937 random(11);
@@ -102,7 +117,7 @@ TEST_F(X11PanelTest, AfterEveryReleaseTheScreenShowsTheSurface)
     }
 }
 
-TEST_F(X11PanelTest, UncoveredPanelShowsItsDrawingAndWhatWasDrawnWhileCovered)
+TEST_P(X11PanelTest, UncoveredPanelShowsItsDrawingAndWhatWasDrawnWhileCovered)
 {
     drawLines(0);
     auto cover = coverThePanel();
@@ -113,12 +128,28 @@ TEST_F(X11PanelTest, UncoveredPanelShowsItsDrawingAndWhatWasDrawnWhileCovered)
         << firstDifferenceFromSurface(*panel);
 }
 
-TEST_F(X11PanelTest, RepaintShowsTheBackgroundOnTheScreen)
+TEST_P(X11PanelTest, RepaintShowsTheBackgroundOnTheScreen)
 {
     drawLines(0);
     panel->Repaint();
     EXPECT_EQ(panel->surface().pixel(kPanelWidth / 2, kPanelHeight / 2), ColorToRGB(clWhite));
     EXPECT_EQ(firstDifferenceFromSurface(*panel), "");
 }
+
+std::string nameOf(const ::testing::TestParamInfo<NativeWindow>& run)
+{
+    switch (run.param) {
+    case NativeWindow::Panel:
+        return "NativePanel";
+    case NativeWindow::Holder:
+        return "NativeHolder";
+    case NativeWindow::None:
+        break;
+    }
+    return "OnlyTheForm";
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, X11PanelTest,
+    ::testing::Values(NativeWindow::None, NativeWindow::Panel, NativeWindow::Holder), nameOf);
 
 } // namespace

@@ -167,10 +167,11 @@ private:
         paintBackground();
     }
 
-    // The window whose exposes tell the panel to repaint; Qt may give the window a new one.
+    // The window whose exposes tell the panel to repaint: the one the presenter drew on. Qt may
+    // give the widget a new one.
     void watchExposures()
     {
-        QWindow* window = this->window()->windowHandle();
+        QWindow* window = nativeHost(*this).windowHandle();
         if (window == exposureSource)
             return;
         if (exposureSource)

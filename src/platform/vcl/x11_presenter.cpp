@@ -64,6 +64,14 @@ bool storesSurfacePixels(const xcb_setup_t* setup)
 
 } // namespace
 
+const QWidget& nativeHost(const QWidget& widget)
+{
+    if (widget.internalWinId() != 0)
+        return widget;
+    const QWidget* parent = widget.nativeParentWidget();
+    return parent ? *parent : *widget.window();
+}
+
 std::unique_ptr<X11Presenter> X11Presenter::create()
 {
     const auto* x11
@@ -88,14 +96,14 @@ X11Presenter::~X11Presenter()
 bool X11Presenter::present(
     const QWidget& widget, const Surface& surface, const std::vector<QRect>& changed)
 {
-    const QWidget* top = widget.window();
-    const QWindow* handle = top->windowHandle();
+    const QWidget& host = nativeHost(widget);
+    const QWindow* handle = host.windowHandle();
     if (!handle || !handle->isExposed() || handle->devicePixelRatio() != 1.0)
         return false;
     if (!takesSurfacePixels(static_cast<std::uint32_t>(handle->winId())))
         return false;
 
-    const QPoint origin = widget.mapTo(top, QPoint(0, 0));
+    const QPoint origin = widget.mapTo(&host, QPoint(0, 0));
     const QRegion visible = widget.visibleRegion() & QRect(0, 0, surface.width(), surface.height());
     for (const QRect& area : changed) {
         for (const QRect& visiblePart : visible) {

@@ -22,6 +22,11 @@ class QWidget;
 class Surface;
 struct xcb_connection_t;
 
+// The widget whose native window shows the widget's pixels: the widget itself when it has a
+// native window of its own, else its nearest ancestor that has one (the top-level window at the
+// latest). Pixels put anywhere else would land under a native child window, unseen.
+const QWidget& nativeHost(const QWidget& widget);
+
 class X11Presenter {
 public:
     // A presenter when the application runs on X11; null on any other window system.
@@ -31,9 +36,10 @@ public:
     X11Presenter& operator=(const X11Presenter&) = delete;
 
     // Puts the changed areas (widget coordinates, within the surface, not overlapping) of the
-    // surface, which the widget shows unscaled from its top-left corner, onto the screen. False,
-    // with nothing sent, when the window is not exposed, is scaled, or stores its pixels other
-    // than as the surface does: the caller then shows those areas through Qt.
+    // surface, which the widget shows unscaled from its top-left corner, onto the screen, through
+    // the window of the widget's nativeHost. False, with nothing sent, when that window is not
+    // exposed, is scaled, or stores its pixels other than as the surface does: the caller then
+    // shows those areas through Qt.
     bool present(const QWidget& widget, const Surface& surface, const std::vector<QRect>& changed);
     // Something other than present() has shown the widget: the next region is put whole.
     void forgetScreen();
