@@ -1,11 +1,16 @@
-// The private audio servers the end-to-end tests record from, of each kind: set up alike, and
-// able to crash, hang and come back as a user's server does, for the tests of those faults.
+// The private audio servers the end-to-end tests record from, of each kind: set up as a desktop
+// has them, and able to crash, hang and come back as a user's server does, for the tests of those
+// faults.
 
 #include "support/audio_server/audio_server.h"
+#include "support/audio_server/pipewire_server.h"
 #include "support/process/child_process.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -28,9 +33,15 @@ protected:
     std::unique_ptr<AudioServer> server_ = startAudioServer(GetParam());
 };
 
+// The sink's sample format, channels and rate as `pactl list short sinks` shows them.
+std::string defaultSinkFormat(AudioServerKind kind)
+{
+    return kind == AudioServerKind::PipeWire ? "2ch 48000Hz" : "2ch 44100Hz";
+}
+
 } // namespace
 
-TEST_P(AudioServerTest, RecordsFromTheMonitorOfAMonoNullSink)
+TEST_P(AudioServerTest, RecordsFromTheMonitorOfAStereoNullSinkAtTheServersDefaultRate)
 {
     EXPECT_EQ(server_->kind(), GetParam());
     EXPECT_EQ(server_->pactl({ "get-default-sink" }), std::string(kNullSinkName) + "\n");
@@ -38,7 +49,7 @@ TEST_P(AudioServerTest, RecordsFromTheMonitorOfAMonoNullSink)
     const auto sinks = server_->pactl({ "list", "short", "sinks" });
     ASSERT_TRUE(sinks);
     EXPECT_NE(sinks->find(std::string(kNullSinkName) + "\t"), std::string::npos) << *sinks;
-    EXPECT_NE(sinks->find("1ch 44100Hz"), std::string::npos) << *sinks;
+    EXPECT_NE(sinks->find(defaultSinkFormat(GetParam())), std::string::npos) << *sinks;
 }
 
 TEST_P(AudioServerTest, KilledServerRefusesClientsUntilRestarted)
@@ -71,4 +82,85 @@ TEST_P(AudioServerTest, RestartOfARunningServerStartsItAfresh)
 
 INSTANTIATE_TEST_SUITE_P(Server, AudioServerTest,
     ::testing::Values(AudioServerKind::PulseAudio, AudioServerKind::PipeWire),
+    [](const ::testing::TestParamInfo<AudioServerKind>& run) { return nameOf(run.param); });
+
+namespace {
+
+// WirePlumber's log lines for a configuration file read and a plugin started.
+constexpr const char* kReadsFile = "loading config file: ";
+constexpr const char* kStartsPlugin = "enabling plugin '";
+// Where the machine's own WirePlumber configuration lives; the server's is elsewhere.
+const char* const kSystemFolders[] = { "/usr/share/wireplumber/", "/etc/wireplumber/" };
+
+// A configuration file WirePlumber read, in the order it read them.
+struct FileRead {
+    std::string folder; // "main.lua.d"
+    std::string name; // "50-alsa-config.lua"
+    bool system;
+};
+
+std::vector<FileRead> configurationFilesRead(const std::string& log)
+{
+    std::vector<FileRead> files;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find(kReadsFile);
+        if (at == std::string::npos)
+            continue;
+        const std::filesystem::path path = line.substr(at + std::string(kReadsFile).size());
+        const bool system = std::any_of(std::begin(kSystemFolders), std::end(kSystemFolders),
+            [&](const char* folder) { return path.string().starts_with(folder); });
+        files.push_back({ path.parent_path().filename(), path.filename(), system });
+    }
+    return files;
+}
+
+bool startsPlugin(const std::string& log, const std::string& plugin)
+{
+    return log.find(kStartsPlugin + plugin + "'") != std::string::npos;
+}
+
+// A session manager only PipeWire has; run on that kind alone, named as its other tests are.
+class SessionManagerTest : public ::testing::TestWithParam<AudioServerKind> { };
+
+} // namespace
+
+// The private WirePlumber must never open the machine's sound cards, cameras or Bluetooth
+// devices, nor load the logind module, without which it also runs where systemd does not.
+TEST_P(SessionManagerTest, WirePlumberStartsNoDeviceMonitorAndNoLogind)
+{
+    const PipeWireServer server;
+    const std::string log = server.sessionManagerLog();
+
+    // In the folders that start the monitors, the server's own settings come after the
+    // system's (50-*-config.lua) and before the file that starts what is on (90-enable-all.lua).
+    const auto files = configurationFilesRead(log);
+    for (const char* folder : { "main.lua.d", "bluetooth.lua.d" }) {
+        SCOPED_TRACE(folder);
+        int ours = 0;
+        bool systemSettingsDone = false;
+        bool enabled = false;
+        for (const FileRead& file : files) {
+            if (file.folder != folder)
+                continue;
+            if (!file.system) {
+                ++ours;
+                EXPECT_TRUE(systemSettingsDone && !enabled) << file.name << " read out of turn";
+            } else if (file.name.starts_with("50-")) {
+                systemSettingsDone = true;
+                EXPECT_EQ(ours, 0) << file.name << " read after ours";
+            } else if (file.name == "90-enable-all.lua") {
+                enabled = true;
+            }
+        }
+        EXPECT_GT(ours, 0) << log;
+        EXPECT_TRUE(enabled) << log;
+    }
+    // What was started: the policy, but no monitor and no logind.
+    EXPECT_TRUE(startsPlugin(log, "script:policy-node.lua")) << log;
+    EXPECT_EQ(log.find(std::string(kStartsPlugin) + "script:monitors/"), std::string::npos) << log;
+    EXPECT_FALSE(startsPlugin(log, "logind")) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, SessionManagerTest, ::testing::Values(AudioServerKind::PipeWire),
     [](const ::testing::TestParamInfo<AudioServerKind>& run) { return nameOf(run.param); });

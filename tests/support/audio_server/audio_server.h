@@ -1,9 +1,11 @@
 #pragma once
 // A private sound server for end-to-end tests, of either kind a desktop runs: a PulseAudio
 // daemon, or PipeWire with WirePlumber and its PulseAudio service. Both are reached the same way,
-// through the PulseAudio protocol on a socket of their own, and both are set up alike: a mono null
-// sink named kNullSinkName at 44,100 Hz is the default sink, and its monitor is the default
-// source, so that what a test plays into the sink is what the program records.
+// through the PulseAudio protocol on a socket of their own, and both are set up as a desktop has
+// them: a null sink named kNullSinkName with the server's own defaults (stereo, at 44,100 Hz on
+// PulseAudio and 48 kHz on PipeWire) stands for the sound card as the default sink, and its
+// monitor is the default source. What a test plays into the sink is what the program records,
+// through the server's channel mixing and, on PipeWire, its resampling both ways.
 //
 // Every process of the server runs in a fresh temporary directory that serves as its home,
 // runtime, configuration and state directory, and dies with the test (see ChildProcess).

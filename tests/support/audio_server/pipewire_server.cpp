@@ -23,12 +23,20 @@ constexpr auto kPoll = 20ms;
 // The processes of the sound server, in the order they start; each has a log of the same name.
 const char* const kServerPrograms[] = { "pipewire", "wireplumber", "pipewire-pulse" };
 
-// WirePlumber (0.4) reads these from the configuration directory after the system's own files,
-// so they switch off what would reach the machine's devices.
+// WirePlumber (0.4) runs the files of each configuration folder in the order of their names,
+// the system's and ours together. The system's 50-*-config.lua switch the device monitors on and
+// its 90-enable-all.lua starts what is on, so ours sit between the two. The Bluetooth monitor
+// would also load the logind module, which ends WirePlumber on a machine without systemd.
+constexpr const char* kNoDeviceMonitorsFile = "main.lua.d/60-no-devices.lua";
 constexpr const char* kNoDeviceMonitors = "alsa_monitor.enabled = false\n"
                                           "v4l2_monitor.enabled = false\n"
                                           "libcamera_monitor.enabled = false\n";
-constexpr const char* kNoBluetooth = "bluez_monitor.enabled = false\n";
+constexpr const char* kNoBluetoothFile = "bluetooth.lua.d/60-no-bluetooth.lua";
+constexpr const char* kNoBluetooth = "bluez_monitor.enabled = false\n"
+                                     "bluez_monitor.properties[\"with-logind\"] = false\n";
+// Information level: WirePlumber logs each configuration file it reads and each plugin it
+// starts, which tells what it did with the files above.
+constexpr const char* kSessionManagerLogLevel = "WIREPLUMBER_DEBUG=I";
 
 std::string readFile(const std::string& path)
 {
@@ -86,8 +94,8 @@ void PipeWireServer::writeConfiguration() const
     const std::string wireplumber = directory_ + "/config/wireplumber";
     std::filesystem::create_directories(wireplumber + "/main.lua.d");
     std::filesystem::create_directories(wireplumber + "/bluetooth.lua.d");
-    std::ofstream(wireplumber + "/main.lua.d/90-no-devices.lua") << kNoDeviceMonitors;
-    std::ofstream(wireplumber + "/bluetooth.lua.d/90-no-bluetooth.lua") << kNoBluetooth;
+    std::ofstream(wireplumber + "/" + kNoDeviceMonitorsFile) << kNoDeviceMonitors;
+    std::ofstream(wireplumber + "/" + kNoBluetoothFile) << kNoBluetooth;
     std::ofstream(directory_ + "/client.conf") << "autospawn = no\n";
 }
 
@@ -105,6 +113,7 @@ Environment PipeWireServer::daemonEnvironment() const
         "XDG_DATA_HOME=" + directory_ + "/data",
         "DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtime_ + "/bus",
         "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + runtime_ + "/no-system-bus",
+        kSessionManagerLogLevel,
         std::string("PATH=") + (path ? path : "/usr/bin:/bin"),
     };
 }
@@ -156,14 +165,14 @@ void PipeWireServer::waitUntilAnswering()
     }
 }
 
+// The null sink takes the graph's defaults, stereo at 48 kHz, as a desktop's sound card does.
 // The defaults take effect once WirePlumber has made the session's metadata and follows it, so
 // they are set until they hold: then streams are also linked.
 void PipeWireServer::setUpNullSink()
 {
     const std::string sink = kNullSinkName;
     const std::string monitor = sink + ".monitor";
-    if (!pactl({ "load-module", "module-null-sink", "sink_name=" + sink, "channels=1",
-            "channel_map=mono", "rate=44100" }))
+    if (!pactl({ "load-module", "module-null-sink", "sink_name=" + sink }))
         throw std::runtime_error("cannot load the null sink:\n" + log());
     const auto deadline = Clock::now() + kStartLimit;
     while (true) {
@@ -244,6 +253,11 @@ void PipeWireServer::stopAll()
     if (bus_)
         bus_->stop(kStopLimit);
     bus_.reset();
+}
+
+std::string PipeWireServer::sessionManagerLog() const
+{
+    return readFile(directory_ + "/wireplumber.log");
 }
 
 std::string PipeWireServer::log() const

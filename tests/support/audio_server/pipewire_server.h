@@ -1,9 +1,11 @@
 #pragma once
 // The PipeWire kind of AudioServer, as a desktop session runs it: a D-Bus session bus of its own,
 // the `pipewire` daemon, the `wireplumber` session manager and the `pipewire-pulse` service that
-// speaks the PulseAudio protocol to the program. The mono null sink is made through that service,
-// as a user would with pactl. WirePlumber's hardware monitors (ALSA, Bluetooth, cameras) are
-// switched off, so that a test on a machine with sound cards opens none of them.
+// speaks the PulseAudio protocol to the program, all with the settings PipeWire ships. The null
+// sink is made through that service, as a user would with pactl, and has the graph's defaults:
+// stereo at 48 kHz. WirePlumber's hardware monitors (ALSA, Bluetooth, cameras) and its logind
+// module are switched off, so that a test on a machine with sound cards opens none of them, and
+// WirePlumber runs on a machine without systemd.
 //
 // kill(), freeze(), thaw() and restart() act on the sound server's three processes; the bus stays,
 // as a user's session bus outlives a crash of the sound server. Contract as AudioServer's.
@@ -29,6 +31,9 @@ public:
     void restart() override;
     bool running() const override { return !server_.empty(); }
     std::string log() const override;
+    // What WirePlumber printed: at information level, each configuration file it read and each
+    // plugin (script or module) it started.
+    std::string sessionManagerLog() const;
 
 private:
     void makeDirectories();

@@ -4,11 +4,12 @@
 
 namespace {
 
+// The null sink with the daemon's defaults: stereo at 44,100 Hz.
 PulseDaemonOptions nullSinkOnly()
 {
     PulseDaemonOptions options;
     options.nullSink = true;
-    options.monoSink = true;
+    options.monoSink = false;
     options.sineSource = false;
     return options;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The PulseAudio kind of AudioServer: a PulseDaemon with the null sink as its default sink and the
-// sink's monitor as its default source. Contract as AudioServer's.
+// The PulseAudio kind of AudioServer: a PulseDaemon with a stereo 44,100 Hz null sink, the
+// daemon's defaults, as its default sink and the sink's monitor as its default source. Contract
+// as AudioServer's.
 
 #include "support/audio_server/audio_server.h"
 #include "support/pulse/pulse_daemon.h"
