@@ -1,0 +1,354 @@
+#!/usr/bin/env bash
+# How late the running program shows a sound: from a sound's onset at the default source to the
+# level bar's pixels changing on the screen, on both sound servers with the defaults a desktop
+# has (PulseAudio: stereo 44.1 kHz; PipeWire with WirePlumber on a private D-Bus bus: its stereo
+# 48 kHz graph), under a private Xvfb with openbox. Printed against their targets:
+#   - onset to pixels, per onset: min, median, p90 and max in ms;
+#   - the program's own part, from the block holding the onset being complete in the program's
+#     hands to its pixels.
+#
+# The default source is a pipe source, fed in real time by onset_feeder (1 ms ticks at the
+# server's rate, silence with a loud onset every 0.6 to 0.9 s; the FIFO is emptied just before
+# each onset, so no backlog delays it). bar_watcher reads the level bar through XShm every
+# millisecond and stamps each change with the two reads around it; a change is taken to have come
+# halfway between them (so each figure is good to about half a millisecond). block_post_shim,
+# preloaded into the program, stamps each block the capture thread hands to the window, at once
+# after the block's last sample. The program's part of an onset runs from the last block handed
+# over before its pixels changed, which is the block that lit the bar as long as the program
+# draws a block before the next one is complete. All stamps are CLOCK_MONOTONIC.
+#
+# Each server is measured over several runs, each a fresh program recording through a series of
+# onsets; every run is printed with the machine's load average, and the targets are judged on the
+# median of the runs' figures. Other work on the machine only ever adds time: run it when quiet.
+# Everything it starts lives in one temporary directory, each server in its own runtime
+# directory, and is stopped when the script exits.
+#
+# Usage: bench/latency.sh [program]
+#   program: the analyser to measure (also SPECTRUM_LATENCY_PROGRAM; default
+#            build/default/src/app/spectrum-analysis), so two builds can be compared.
+#   SPECTRUM_LATENCY_HELPERS=dir  where onset_feeder, bar_watcher and libblock_post_shim.so are
+#                                 (default build/default/bench);
+#   SPECTRUM_LATENCY_RUNS=n       runs per server (default 3);
+#   SPECTRUM_LATENCY_ONSETS=n     onsets per run (default 40);
+#   SPECTRUM_LATENCY_SERVERS=...  which servers, of "pulseaudio pipewire" (default both);
+#   SPECTRUM_LATENCY_KEEP=dir     keep the stamps of every run and the servers' logs in dir.
+# Needs: Xvfb, openbox, xdotool, xwininfo, xprop, pulseaudio, pipewire, wireplumber,
+# pipewire-pulse, dbus-daemon, pactl. The X session is set up by running_session.sh beside it.
+
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+program=$(realpath "${1:-${SPECTRUM_LATENCY_PROGRAM:-$here/../build/default/src/app/spectrum-analysis}}")
+[[ -x $program ]] || { echo "no program at $program" >&2; exit 1; }
+helpers=$(realpath "${SPECTRUM_LATENCY_HELPERS:-$here/../build/default/bench}")
+for helper in onset_feeder bar_watcher libblock_post_shim.so; do
+    [[ -e $helpers/$helper ]] || { echo "no $helper in $helpers (build the bench targets)" >&2; exit 1; }
+done
+
+# shellcheck source=bench/running_session.sh
+source "$here/running_session.sh"
+
+readonly kRuns=${SPECTRUM_LATENCY_RUNS:-3}
+readonly kOnsets=${SPECTRUM_LATENCY_ONSETS:-40}
+readonly kServers=${SPECTRUM_LATENCY_SERVERS:-pulseaudio pipewire}
+readonly kSettleSeconds=2
+# The feeder's series ends one longest gap after its last onset; this is ample for the rest.
+readonly kSeriesLimitSeconds=$((5 + kOnsets))
+# A change of the bar counts for an onset only within the shortest gap after it.
+readonly kMatchWindowMs=600
+# The level bar at the designed client size (761 x 514, below the menu bar): 291 x 9 at (32, 472).
+readonly kClientHeight=514
+readonly kBarLeft=32
+readonly kBarTop=472
+readonly kBarWidth=291
+readonly kBarHeight=9
+# Targets, in ms.
+readonly kP90Target=55
+readonly kMedianTargetPulseAudio=30
+readonly kMedianTargetPipeWire=35
+readonly kOwnP90Target=2
+
+# What the servers and runs start, stopped by stop_measured (the session's own by end_session).
+measured=()
+
+stop_measured() {
+    local i
+    for ((i = ${#measured[@]} - 1; i >= 0; i--)); do
+        kill "${measured[i]}" 2>/dev/null || true
+    done
+    for i in "${measured[@]}"; do
+        wait "$i" 2>/dev/null || true
+    done
+    measured=()
+}
+
+# Stops the processes given and forgets them, so that nothing is signalled again later by an id
+# that may have been reused.
+stop_and_forget() {
+    kill "$@" 2>/dev/null || true
+    wait "$@" 2>/dev/null || true
+    local pid gone kept
+    for gone in "$@"; do
+        kept=()
+        for pid in "${measured[@]}"; do [[ $pid == "$gone" ]] || kept+=("$pid"); done
+        measured=("${kept[@]}")
+        kept=()
+        for pid in "${pids[@]}"; do [[ $pid == "$gone" ]] || kept+=("$pid"); done
+        pids=("${kept[@]}")
+    done
+}
+
+begin_session /tmp/spectrum-latency-XXXXXX
+# Copies what the runs recorded to SPECTRUM_LATENCY_KEEP, when set, before it goes.
+keep_records() {
+    [[ -n ${SPECTRUM_LATENCY_KEEP:-} ]] || return 0
+    mkdir -p "$SPECTRUM_LATENCY_KEEP"
+    cp -r "$work"/run-* "$work"/*-feed "$work"/*-feeder.log "$SPECTRUM_LATENCY_KEEP"/ 2>/dev/null || true
+    local server
+    for server in pulseaudio pipewire; do
+        [[ -d $work/$server ]] || continue
+        mkdir -p "$SPECTRUM_LATENCY_KEEP/$server"
+        cp "$work/$server"/*.log "$SPECTRUM_LATENCY_KEEP/$server"/ 2>/dev/null || true
+    done
+}
+
+trap 'stop_measured; keep_records; end_session' EXIT
+start_x_server
+
+# --- Sound servers, each with a pipe source as the default source --------------------------------
+
+# Starts PulseAudio with its defaults (stereo 44.1 kHz) in $work/pulseaudio; sets $fifo, $rate,
+# $channels and exports the client's variables.
+start_pulseaudio() {
+    local dir="$work/pulseaudio"
+    mkdir -p "$dir"
+    chmod 700 "$dir"
+    fifo="$dir/onsets.fifo" rate=44100 channels=2
+    cat >"$dir/default.pa" <<EOF
+load-module module-pipe-source source_name=onsets file=$fifo format=s16le rate=$rate channels=$channels
+set-default-source onsets
+load-module module-native-protocol-unix auth-anonymous=1 socket=$dir/native
+EOF
+    echo "autospawn = no" >"$dir/client.conf"
+    env -i PATH="$PATH" HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir" \
+        PULSE_RUNTIME_PATH="$dir" PULSE_STATE_PATH="$dir" \
+        pulseaudio -n --daemonize=no --system=no --exit-idle-time=-1 \
+        --use-pid-file=no --realtime=no --high-priority=no --log-target=stderr \
+        -F "$dir/default.pa" >"$dir/daemon.log" 2>&1 &
+    measured+=("$!")
+    export PULSE_SERVER="unix:$dir/native" PULSE_CLIENTCONFIG="$dir/client.conf"
+    export PULSE_COOKIE="$dir/cookie"
+    wait_for "$kServerStartSeconds" pactl info || { cat "$dir/daemon.log" >&2; exit 1; }
+}
+
+default_source_is() { [[ $(pactl get-default-source) == "$1" ]]; }
+
+# Starts a session bus, PipeWire (its stereo 48 kHz graph), WirePlumber and the PulseAudio
+# service in $work/pipewire; sets $fifo, $rate, $channels and exports the client's variables.
+start_pipewire() {
+    local dir="$work/pipewire"
+    local runtime="$dir/runtime"
+    local name
+    for name in runtime home config state data; do
+        mkdir -p "$dir/$name"
+        chmod 700 "$dir/$name"
+    done
+    fifo="$dir/onsets.fifo" rate=48000 channels=2
+    # The private WirePlumber opens none of the machine's devices and has no logind module (it
+    # comes only with the Bluetooth monitor). The system's 50-*-config.lua files switch the
+    # monitors on and its 90-enable-all.lua starts them, so these go between the two.
+    local wireplumber="$dir/config/wireplumber"
+    mkdir -p "$wireplumber/main.lua.d" "$wireplumber/bluetooth.lua.d"
+    printf '%s\n' "alsa_monitor.enabled = false" "v4l2_monitor.enabled = false" \
+        "libcamera_monitor.enabled = false" >"$wireplumber/main.lua.d/60-no-devices.lua"
+    echo "bluez_monitor.enabled = false" >"$wireplumber/bluetooth.lua.d/60-no-bluetooth.lua"
+    echo "autospawn = no" >"$dir/client.conf"
+
+    local environment=(env -i PATH="$PATH" HOME="$dir/home" XDG_RUNTIME_DIR="$runtime"
+        PIPEWIRE_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$dir/config" XDG_STATE_HOME="$dir/state"
+        XDG_DATA_HOME="$dir/data" DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus"
+        DBUS_SYSTEM_BUS_ADDRESS="unix:path=$runtime/no-system-bus")
+    "${environment[@]}" dbus-daemon --session --nofork --nopidfile \
+        --address="unix:path=$runtime/bus" >"$dir/dbus-daemon.log" 2>&1 &
+    measured+=("$!")
+    wait_for "$kServerStartSeconds" test -S "$runtime/bus" \
+        || { cat "$dir/dbus-daemon.log" >&2; exit 1; }
+    # WirePlumber and the PulseAudio service end at once when they find no PipeWire socket.
+    "${environment[@]}" pipewire >"$dir/pipewire.log" 2>&1 &
+    measured+=("$!")
+    wait_for "$kServerStartSeconds" test -S "$runtime/pipewire-0" \
+        || { cat "$dir/pipewire.log" >&2; exit 1; }
+    for name in wireplumber pipewire-pulse; do
+        "${environment[@]}" "$name" >"$dir/$name.log" 2>&1 &
+        measured+=("$!")
+    done
+    export PULSE_SERVER="unix:$runtime/pulse/native" PULSE_CLIENTCONFIG="$dir/client.conf"
+    export PULSE_COOKIE="$dir/cookie"
+    wait_for "$kServerStartSeconds" pactl info || { cat "$dir"/*.log >&2; exit 1; }
+    pactl load-module module-pipe-source source_name=onsets file="$fifo" format=s16le \
+        rate="$rate" channels="$channels" >/dev/null
+    # The default holds once WirePlumber has made the session's metadata and follows it.
+    local deadline=$(($(now_ms) + kServerStartSeconds * 1000))
+    until default_source_is onsets; do
+        (($(now_ms) < deadline)) || { echo "the pipe source does not become the default" >&2; exit 1; }
+        pactl set-default-source onsets >/dev/null 2>&1 || true
+        sleep 0.05
+    done
+}
+
+# --- Measuring -----------------------------------------------------------------------------------
+
+# min, median, p90 (nearest rank) and max of the numbers on standard input, in one line; "-" for
+# each when there are none.
+distribution() {
+    sort -g | awk '{ v[NR] = $1 }
+        END {
+            if (NR == 0) { print "- - - -"; exit }
+            median = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            p90 = v[int((9 * NR + 9) / 10)]
+            printf "%.1f %.1f %.1f %.1f\n", v[1], median, p90, v[NR]
+        }'
+}
+
+# Per onset of series $1 in the feeder's output $2, with the bar's changes $3 and the shim's
+# block stamps $4: "<onset to pixels ms> <program's part ms>" ("-" for the part when no block was
+# handed over between the onset and its pixels), or "missed" for an onset whose bar did not light
+# within the match window. An onset's pixels are the first change to a lit bar seen after it;
+# each span ends halfway between the later of its start and the last read without the change, and
+# the read that saw the change.
+per_onset() {
+    awk -v series="$1" -v window="$kMatchWindowMs" '
+        FILENAME == ARGV[1] { if ($1 == "onset" && $2 == series) onset[++onsets] = $3; next }
+        FILENAME == ARGV[2] { if ($3 > 0) { seen[++changes] = $1; unchanged[changes] = $2 }; next }
+        { block[++blocks] = $1 }
+        function span(from, i) { return ((unchanged[i] > from ? unchanged[i] : from) + seen[i]) / 2 - from }
+        END {
+            for (i = 1; i <= onsets; i++) {
+                t = onset[i]
+                for (c = 1; c <= changes && seen[c] <= t; c++) { }
+                if (c > changes || seen[c] - t >= window * 1e6) { print "missed"; continue }
+                last = ""
+                for (b = 1; b <= blocks && block[b] < seen[c]; b++)
+                    if (block[b] >= t) last = block[b]
+                own = last == "" ? "-" : sprintf("%.3f", span(last, c) / 1e6)
+                printf "%.3f %s\n", span(t, c) / 1e6, own
+            }
+        }' "$2" "$3" "$4"
+}
+
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v != "-" && v <= t ? "met" : "MISSED") }'; }
+
+# Measures one run on the server now running, with the feeder $1 and its output $2; appends the
+# run's figures to $3 as "<min> <median> <p90> <max> <own min> <own median> <own p90> <own max>".
+measure_run() {
+    local feeder=$1 feed=$2 figures=$3 run=$4
+    local dir="$work/run-$server-$run"
+    mkdir -p "$dir"
+    : >"$dir/blocks"
+    LD_PRELOAD="$helpers/libblock_post_shim.so" SPECTRUM_BLOCK_LOG="$dir/blocks" \
+        start_program "$program" "run-$server-$run/program"
+    measured+=("$program_pid")
+    local window height x y
+    window=$(wait_for_window "$program_pid" "$dir/program/program.log")
+    start_recording "$window" "$dir/program/program.log"
+    height=$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')
+    x=$kBarLeft
+    y=$((height - kClientHeight + kBarTop))
+    "$helpers/bar_watcher" "$window" "$x" "$y" "$kBarWidth" "$kBarHeight" >"$dir/changes" \
+        2>"$dir/watcher.log" &
+    local watcher=$!
+    measured+=("$watcher")
+    sleep "$kSettleSeconds"
+
+    kill -USR1 "$feeder"
+    wait_for "$kSeriesLimitSeconds" grep -q "^done $run " "$feed" \
+        || { echo "the feeder did not finish its series" >&2; cat "$dir/watcher.log" >&2; exit 1; }
+    stop_and_forget "$watcher" "$program_pid"
+
+    per_onset "$run" "$feed" "$dir/changes" "$dir/blocks" >"$dir/onsets"
+    local total missed unstamped latency own load
+    total=$(wc -l <"$dir/onsets")
+    missed=$(grep -c missed "$dir/onsets" || true)
+    unstamped=$(awk '$2 == "-"' "$dir/onsets" | wc -l)
+    read -r -a latency <<<"$(awk '$1 != "missed" { print $1 }' "$dir/onsets" | distribution)"
+    read -r -a own <<<"$(awk '$2 != "" && $2 != "-" { print $2 }' "$dir/onsets" | distribution)"
+    load=$(awk -v run="$run" '$1 == "done" && $2 == run { print $3, $4, $5 }' "$feed")
+    printf "  run %d (load average %s on %d cores): %d onsets, %d not seen on the bar, %d without" \
+        "$run" "$load" "$(nproc)" "$total" "$missed" "$unstamped"
+    echo " a block handed over before their pixels"
+    printf "    onset to pixels:  min %5s  median %5s  p90 %5s  max %5s ms\n" "${latency[@]}"
+    printf "    program's part:   min %5s  median %5s  p90 %5s  max %5s ms\n" "${own[@]}"
+    echo "${latency[*]} ${own[*]}" >>"$figures"
+}
+
+# The median of column $1 of the file $2 (skipping "-").
+median_of() {
+    awk -v c="$1" '$c != "-" { print $c }' "$2" | distribution | awk '{ print $2 }'
+}
+
+all_met=yes
+
+# Prints a figure against its target (none when the target is "-") and notes a miss.
+judge() {
+    local label=$1 value=$2 target=$3
+    if [[ $target == - ]]; then
+        printf "    %-26s %6s ms\n" "$label" "$value"
+        return
+    fi
+    local result
+    result=$(verdict "$value" "$target")
+    [[ $result == met ]] || all_met=no
+    printf "    %-26s %6s ms (target at most %s ms): %s\n" "$label" "$value" "$target" "$result"
+}
+
+# Measures the server $1 ("pulseaudio" or "pipewire") over the runs.
+measure_server() {
+    server=$1
+    local label median_target
+    case $server in
+    pulseaudio)
+        start_pulseaudio
+        label="PulseAudio, stereo 44.1 kHz"
+        median_target=$kMedianTargetPulseAudio
+        ;;
+    pipewire)
+        start_pipewire
+        label="PipeWire with WirePlumber, stereo 48 kHz graph"
+        median_target=$kMedianTargetPipeWire
+        ;;
+    *) echo "unknown server $server" >&2; exit 1 ;;
+    esac
+    local feed="$work/$server-feed" figures="$work/$server-figures"
+    "$helpers/onset_feeder" "$fifo" "$rate" "$channels" "$kOnsets" >"$feed" \
+        2>"$work/$server-feeder.log" &
+    local feeder=$!
+    measured+=("$feeder")
+
+    echo "$label: $kRuns runs of $kOnsets onsets"
+    local run
+    for ((run = 1; run <= kRuns; run++)); do
+        measure_run "$feeder" "$feed" "$figures" "$run"
+    done
+    echo "  median of the $kRuns runs:"
+    judge "onset to pixels, min" "$(median_of 1 "$figures")" -
+    judge "onset to pixels, median" "$(median_of 2 "$figures")" "$median_target"
+    judge "onset to pixels, p90" "$(median_of 3 "$figures")" "$kP90Target"
+    judge "onset to pixels, max" "$(median_of 4 "$figures")" -
+    judge "program's part, min" "$(median_of 5 "$figures")" -
+    judge "program's part, median" "$(median_of 6 "$figures")" -
+    judge "program's part, p90" "$(median_of 7 "$figures")" "$kOwnP90Target"
+    judge "program's part, max" "$(median_of 8 "$figures")" -
+    stop_measured
+    cat "$work/$server-feeder.log"
+}
+
+echo "program: $program"
+echo "machine load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) (on $(nproc) cores)"
+for server in $kServers; do
+    measure_server "$server"
+done
+if [[ $all_met == yes ]]; then
+    echo "verdict: every target met"
+else
+    echo "verdict: a target MISSED"
+fi

@@ -1,0 +1,254 @@
+// Feeds a sound server's pipe source in real time, as a sound card would: 16-bit little-endian
+// frames at the server's rate, written in 1 ms ticks, silence with series of loud onsets. Each
+// onset is a burst of a 1 kHz cosine, so it starts at full amplitude on its first frame. The gaps
+// between onsets vary at random (from a fixed seed), so the onsets fall at every point of the
+// analyser's blocks alike.
+//
+// A pipe source may keep whatever backlog its FIFO holds for good (the PipeWire one reads one
+// graph period per cycle, and stops reading while it is suspended), and a backlog delays every
+// sound after it. Just before each onset is written, whatever is still queued in the FIFO is read
+// out, so the onset is the next sound the source takes. The FIFO is opened for reading and
+// writing for that, without blocking: a tick that finds it full is dropped, as a device drops
+// sound that nobody takes.
+//
+// Usage: onset_feeder FIFO RATE CHANNELS ONSETS
+// Writes silence from the start, so a program recording from the source always has sound. Each
+// SIGUSR1 starts a series of ONSETS onsets, the first a second later; SIGTERM ends the feeder.
+// Prints on standard output, as it goes:
+//   onset <series> <ns>            for each onset: the CLOCK_MONOTONIC time right after the write
+//                                  holding its first frame (series are numbered from 1);
+//   done <series> <load averages>  one longest gap after the last onset of the series, with the
+//                                  machine's load averages then (from /proc/loadavg).
+// At the end it says on standard error how many frames it dropped and trimmed.
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+constexpr std::int64_t kTickNanoseconds = 1'000'000;
+constexpr std::int64_t kMillisecondsPerSecond = 1000;
+constexpr std::int64_t kLeadInMilliseconds = 1000;
+constexpr std::int64_t kBurstMilliseconds = 100;
+// Each gap, from one onset to the next, is drawn evenly from this range: far longer than a block
+// (46.4 ms), so the bar is dark again before the next onset.
+constexpr std::int64_t kShortestGapMilliseconds = 600;
+constexpr std::int64_t kLongestGapMilliseconds = 900;
+constexpr std::uint32_t kGapSeed = 19;
+constexpr double kBurstHz = 1000.0;
+// Half of full scale: loud, and clear of full scale after any resampler's overshoot.
+constexpr double kBurstAmplitude = 16384.0;
+constexpr std::size_t kBytesPerSample = 2;
+constexpr std::size_t kTrimChunkBytes = 65536;
+
+volatile std::sig_atomic_t seriesRequested = 0;
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestSeries(int) { seriesRequested = seriesRequested + 1; }
+void requestStop(int) { stopRequested = 1; }
+
+std::int64_t monotonicNow()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * kNanosecondsPerSecond + now.tv_nsec;
+}
+
+void sleepUntil(std::int64_t nanoseconds)
+{
+    const timespec until { static_cast<time_t>(nanoseconds / kNanosecondsPerSecond),
+        static_cast<long>(nanoseconds % kNanosecondsPerSecond) };
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) { }
+}
+
+// The first three fields of /proc/loadavg and a newline.
+std::string loadAverages()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen + "\n";
+}
+
+struct Options {
+    const char* fifo;
+    std::int64_t rate;
+    std::size_t channels;
+    int onsets;
+};
+
+bool parse(int argc, char** argv, Options& options)
+{
+    if (argc != 5)
+        return false;
+    options.fifo = argv[1];
+    options.rate = std::atoll(argv[2]);
+    options.channels = static_cast<std::size_t>(std::atoi(argv[3]));
+    options.onsets = std::atoi(argv[4]);
+    return options.rate > 0 && options.channels > 0 && options.onsets > 0;
+}
+
+class Feeder {
+public:
+    Feeder(int fifo, const Options& options)
+        : fifo_(fifo)
+        , options_(options)
+        , frameBytes_(options.channels * kBytesPerSample)
+        , gap_(kShortestGapMilliseconds, kLongestGapMilliseconds)
+        , random_(kGapSeed)
+    {
+    }
+
+    // Runs until SIGTERM.
+    void run()
+    {
+        const std::int64_t start = monotonicNow();
+        for (std::int64_t tick = 1; !stopRequested; ++tick) {
+            const std::int64_t tickTime = start + tick * kTickNanoseconds;
+            sleepUntil(tickTime);
+            // Frames are due by the clock, so late ticks catch up and none drift.
+            const std::int64_t due = (tickTime - start) * options_.rate / kNanosecondsPerSecond;
+            if (due <= written_)
+                continue;
+            if (onsetsLeft_ == 0 && seriesEnd_ < 0 && seriesStarted_ < seriesRequested) {
+                ++seriesStarted_;
+                onsetsLeft_ = options_.onsets;
+                nextOnset_ = written_ + framesIn(kLeadInMilliseconds);
+            }
+            // An onset starts on the first frame of the tick that reaches it, written into an
+            // emptied FIFO.
+            const bool onsetNow = onsetsLeft_ > 0 && due > nextOnset_;
+            if (onsetNow) {
+                burstStart_ = written_;
+                trim();
+            }
+            writeFrames(due);
+            if (onsetNow) {
+                std::printf(
+                    "onset %d %lld\n", seriesStarted_, static_cast<long long>(monotonicNow()));
+                std::fflush(stdout);
+                nextOnset_ = burstStart_ + framesIn(gap_(random_));
+                if (--onsetsLeft_ == 0)
+                    seriesEnd_ = burstStart_ + framesIn(kLongestGapMilliseconds);
+            }
+            if (seriesEnd_ >= 0 && written_ >= seriesEnd_) {
+                std::printf("done %d %s", seriesStarted_, loadAverages().c_str());
+                std::fflush(stdout);
+                seriesEnd_ = -1;
+            }
+        }
+        std::fprintf(stderr, "onset_feeder: %lld frames dropped on a full FIFO, %lld trimmed\n",
+            static_cast<long long>(dropped_), static_cast<long long>(trimmed_));
+    }
+
+private:
+    std::int64_t framesIn(std::int64_t milliseconds) const
+    {
+        return milliseconds * options_.rate / kMillisecondsPerSecond;
+    }
+
+    std::int16_t sampleAt(std::int64_t frame) const
+    {
+        if (burstStart_ < 0 || frame < burstStart_
+            || frame >= burstStart_ + framesIn(kBurstMilliseconds))
+            return 0;
+        const double phase = 2.0 * std::numbers::pi * kBurstHz
+            * static_cast<double>(frame - burstStart_) / static_cast<double>(options_.rate);
+        return static_cast<std::int16_t>(std::lround(kBurstAmplitude * std::cos(phase)));
+    }
+
+    // Writes the frames up to (excluding) `due`, in pieces the pipe takes whole or not at all.
+    void writeFrames(std::int64_t due)
+    {
+        const std::size_t framesPerWrite = PIPE_BUF / frameBytes_;
+        while (written_ < due) {
+            const auto frames
+                = static_cast<std::size_t>(std::min<std::int64_t>(due - written_, framesPerWrite));
+            buffer_.resize(frames * options_.channels);
+            for (std::size_t f = 0; f < frames; ++f) {
+                const std::int16_t sample = sampleAt(written_ + static_cast<std::int64_t>(f));
+                std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(f * options_.channels),
+                    options_.channels, sample);
+            }
+            if (write(fifo_, buffer_.data(), frames * frameBytes_) < 0)
+                dropped_ += static_cast<std::int64_t>(frames);
+            written_ += static_cast<std::int64_t>(frames);
+        }
+    }
+
+    // Reads out whole frames queued in the FIFO. The source takes whole frames too (everything
+    // written is whole frames, and a read takes whole frames or all there is), so it stays aligned.
+    void trim()
+    {
+        int queued = 0;
+        if (ioctl(fifo_, FIONREAD, &queued) < 0)
+            return;
+        std::size_t left = static_cast<std::size_t>(queued) / frameBytes_ * frameBytes_;
+        std::vector<char> sink(kTrimChunkBytes);
+        while (left > 0) {
+            const ssize_t got = read(fifo_, sink.data(), std::min(left, sink.size()));
+            if (got <= 0)
+                break;
+            left -= static_cast<std::size_t>(got);
+            trimmed_ += got / static_cast<ssize_t>(frameBytes_);
+        }
+    }
+
+    const int fifo_;
+    const Options options_;
+    const std::size_t frameBytes_;
+    std::uniform_int_distribution<std::int64_t> gap_;
+    std::minstd_rand random_;
+    std::vector<std::int16_t> buffer_;
+    std::int64_t written_ = 0;
+    std::int64_t nextOnset_ = 0;
+    std::int64_t burstStart_ = -1;
+    int seriesStarted_ = 0;
+    int onsetsLeft_ = 0;
+    std::int64_t seriesEnd_ = -1;
+    std::int64_t dropped_ = 0;
+    std::int64_t trimmed_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options {};
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: onset_feeder FIFO RATE CHANNELS ONSETS\n");
+        return 2;
+    }
+    const int fifo = open(options.fifo, O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fifo < 0) {
+        std::perror(options.fifo);
+        return 1;
+    }
+    struct sigaction series { };
+    series.sa_handler = requestSeries;
+    sigaction(SIGUSR1, &series, nullptr);
+    struct sigaction stop { };
+    stop.sa_handler = requestStop;
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
+    Feeder(fifo, options).run();
+    close(fifo);
+    return 0;
+}
