@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the build tree into a fresh prefix and checks what a desktop needs from it.
 # Run with cmake -P; BUILD_DIR, WORK_DIR and APP_ID are given on the command line.
 foreach(var BUILD_DIR WORK_DIR APP_ID)

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the program and runs every test, in the optimised and in the sanitizer build; then the
 # capture and wave driver tests under ThreadSanitizer.
 # Installs the Debian packages it needs first (see install-deps.sh).
