@@ -1,5 +1,10 @@
+# SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installing the program and packaging it for Debian.
-#   cmake --install <build> [--prefix <dir>]   the program, its desktop entry, icon and metainfo
+#   cmake --install <build> [--prefix <dir>]   the program, its manual page, desktop entry, icon,
+#                                               metainfo, copyright file and changelog
 #   cpack -G DEB  (in the build folder)         a .deb whose library dependencies are computed
 #                                               from the binary by dpkg-shlibdeps
 include(GNUInstallDirs)
@@ -12,7 +17,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION "Records the default audio input at 44,100 Hz, 16-bit mono, and about
 21 times a second draws the spectrum of the newest 4096 samples from 0 Hz to
 22 kHz, a peak-to-peak level bar on a 48 dB scale and a clip indicator.")
-set(CPACK_PACKAGE_CONTACT "Spectrum Analysis developers <spectrum-analysis@localhost>")
+# The project has no mail domain of its own: the address is in the .invalid domain, which belongs
+# to no one and is never delivered to, so that it can be mistaken for no real mailbox.
+set(CPACK_PACKAGE_CONTACT
+    "The Spectrum Analysis developers <developers@spectrum-analysis.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

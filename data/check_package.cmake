@@ -1,8 +1,14 @@
-# Builds the Debian package from the build tree and checks it: its control data (the library
-# dependencies that dpkg-shlibdeps found in the binary) and what it puts on a system, unpacked
-# into a temporary root with dpkg -x. Run with cmake -P; CPACK (the cpack program), BUILD_DIR,
-# WORK_DIR and APP_ID are given on the command line.
-foreach(var CPACK BUILD_DIR WORK_DIR APP_ID)
+# SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Builds the Debian package from the build tree and checks it: its control data (the version, the
+# maintainer, the library dependencies that dpkg-shlibdeps found in the binary) and what it puts
+# on a system, unpacked into a temporary root with dpkg -x: the program, the desktop files, the
+# copyright file, the changelog and the manual page. Run with cmake -P; CPACK (the cpack
+# program), BUILD_DIR, WORK_DIR, APP_ID, VERSION and RELEASE_DATE (YYYY-MM-DD) are given on the
+# command line.
+foreach(var CPACK BUILD_DIR WORK_DIR APP_ID VERSION RELEASE_DATE)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")
     endif()
@@ -27,9 +33,29 @@ if(NOT count EQUAL 1)
     message(FATAL_ERROR "expected one package in ${WORK_DIR}, found: ${packages}")
 endif()
 
+# Fails unless text contains every one of the strings.
+function(expect_in text what)
+    foreach(expected ${ARGN})
+        string(FIND "${text}" "${expected}" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "${what} lacks \"${expected}\":\n${text}")
+        endif()
+    endforeach()
+endfunction()
+
 run(dpkg-deb --field ${packages} Package)
 if(NOT output STREQUAL "spectrum-analysis\n")
     message(FATAL_ERROR "package name: ${output}")
+endif()
+run(dpkg-deb --field ${packages} Version)
+if(NOT output STREQUAL "${VERSION}\n")
+    message(FATAL_ERROR "package version: ${output}, the project's is ${VERSION}")
+endif()
+# The maintainer is the project, at an address that belongs to no one else.
+run(dpkg-deb --field ${packages} Maintainer)
+string(STRIP "${output}" maintainer)
+if(NOT maintainer STREQUAL "The Spectrum Analysis developers <developers@spectrum-analysis.invalid>")
+    message(FATAL_ERROR "maintainer: ${maintainer}")
 endif()
 # The libraries the binary links must be dependencies; the plugins Qt loads and the window's font
 # are named by hand.
@@ -61,5 +87,53 @@ foreach(file
 endforeach()
 run(test -x ${root}/usr/bin/spectrum-analysis)
 run(appstreamcli validate-tree --no-net ${root})
+
+# The copyright file, machine-readable: the licence of the whole package and of the libraries it
+# is linked with.
+set(doc ${root}/usr/share/doc/spectrum-analysis)
+file(READ ${doc}/copyright copyright)
+if(NOT copyright MATCHES
+        "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")
+    message(FATAL_ERROR "the copyright file is not in the machine-readable format:\n${copyright}")
+endif()
+expect_in("${copyright}" "the copyright file"
+    "Files: *\nCopyright: 2026 The Spectrum Analysis developers\nLicense: GPL-3+\n"
+    "/usr/share/common-licenses/GPL-3" "Qt 6" "(LGPL-3)" "libpulse" "(LGPL-2.1+)")
+
+# The changelog, gzipped: its newest entry is this version, released on the project's date by
+# the package's maintainer.
+run(gzip -dc ${doc}/changelog.gz)
+set(changelog "${output}")
+if(NOT changelog MATCHES "^spectrum-analysis \\(([^)]+)\\) ")
+    message(FATAL_ERROR "the changelog does not begin with an entry:\n${changelog}")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+    message(FATAL_ERROR "the newest changelog entry is ${CMAKE_MATCH_1}, the project is ${VERSION}")
+endif()
+string(REGEX MATCH "\n -- ([^\n]+>)  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) "
+    trailer "${changelog}")
+set(entry_maintainer "${CMAKE_MATCH_1}")
+set(entry_date "${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4}")
+string(REPLACE "-" ";" release_day "${RELEASE_DATE}")
+list(GET release_day 0 year)
+list(GET release_day 1 month)
+list(GET release_day 2 day)
+math(EXPR month_index "${month} - 1")
+math(EXPR day "${day}")
+set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(GET month_names ${month_index} month_name)
+if(NOT entry_maintainer STREQUAL maintainer OR NOT entry_date STREQUAL "${day} ${month_name} ${year}")
+    message(FATAL_ERROR "the newest changelog entry is not by ${maintainer} on ${RELEASE_DATE}: "
+        "${trailer}")
+endif()
+
+# The manual page, gzipped, of this version: what the program does, its options, the servers it
+# needs, its environment, how to pick another input, its files (none) and its exit codes.
+run(gzip -dc ${root}/usr/share/man/man1/spectrum-analysis.1.gz)
+expect_in("${output}" "the manual page"
+    ".TH SPECTRUM-ANALYSIS 1 \"${RELEASE_DATE}\" \"spectrum-analysis ${VERSION}\""
+    ".SH DESCRIPTION" ".SH OPTIONS" "\\-\\-help" "\\-\\-version" ".SH \"SOUND AND DISPLAY\""
+    ".SH \"CHOOSING ANOTHER INPUT\"" ".SH ENVIRONMENT" ".B PULSE_SERVER" ".B PULSE_SOURCE"
+    ".B QT_QPA_PLATFORM" ".SH FILES" ".SH \"EXIT STATUS\"")
 
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages needed to build, run and test the program.
 # Runs as root, or through sudo; does nothing when everything is already there.
 set -euo pipefail
@@ -12,6 +17,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
     pulseaudio pulseaudio-utils xvfb xdotool x11-apps x11-utils imagemagick openbox
     desktop-file-utils appstream dpkg-dev file xclip
+    # the package, the metainfo and every file's licence, as Debian and REUSE check them
+    lintian reuse
     # fuzzing and the thread sanitizer build
     clang-14 libclang-rt-14-dev
     # the desktops people run: PipeWire with its PulseAudio service, Wayland
