@@ -31,7 +31,7 @@ endif()
 # lintian's own exit status follows --fail-on; the tags are read from its output as well, so
 # that a tag of either level fails the test whatever lintian's defaults are.
 execute_process(
-    COMMAND ${LINTIAN} --fail-on error,warning --display-info --pedantic --no-tag-display-limit
+    COMMAND ${LINTIAN} --fail-on error,warning --display-info --pedantic --tag-display-limit 0
         ${packages}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" faults "${output}")
