@@ -67,6 +67,7 @@ void EndToEndTest::startAudioServer(AudioServerKind kind) { audio_ = ::startAudi
 void EndToEndTest::play(const Samples& samples)
 {
     ASSERT_TRUE(audio_) << "start the audio server first";
+    playback_.reset(); // one signal at a time, and the next one's file is the same
     playback_ = std::make_unique<LoopedPlayback>(samples, kNullSinkName,
         environmentWith(audioClientEnvironment(), {}), directory_->path().string());
 }
@@ -88,11 +89,12 @@ std::string EndToEndTest::pactl(const std::vector<std::string>& arguments) const
     return runCommand(command, environmentWith(audioClientEnvironment(), {})).output;
 }
 
-void EndToEndTest::startProgram()
+void EndToEndTest::startProgram(const Environment& additions)
 {
+    Environment display = { x_->displayEntry(), "QT_QPA_PLATFORM=xcb" };
+    display.insert(display.end(), additions.begin(), additions.end());
     program_ = std::make_unique<ProgramUnderTest>(
-        Environment { x_->displayEntry(), "QT_QPA_PLATFORM=xcb" }, audioClientEnvironment(),
-        directory_->path().string());
+        display, audioClientEnvironment(), directory_->path().string());
     const auto window = desktop_->waitForWindow(kMainWindowName, e2e_limits::kWindowAppears);
     ASSERT_TRUE(window) << "the main window did not appear; program output:\n" << program_->log();
     window_ = *window;

@@ -50,7 +50,7 @@ protected:
     // Starts a private audio server of the kind; the program will record from the monitor of its
     // null sink.
     void startAudioServer(AudioServerKind kind);
-    // Plays the samples into the sink in a loop until the test ends.
+    // Plays the samples into the sink in a loop until the test ends or the next play().
     void play(const Samples& samples);
     // The client entries that point at the private server, or, without one, at a socket where
     // no server listens.
@@ -58,8 +58,9 @@ protected:
     // Runs `pactl` against the private server; its output.
     std::string pactl(const std::vector<std::string>& arguments) const;
 
-    // Starts the program and waits until its main window is shown and has the focus.
-    void startProgram();
+    // Starts the program, with the entries added to its environment, and waits until its main
+    // window is shown and has the focus.
+    void startProgram(const Environment& additions = {});
     // A screenshot of the main window.
     WindowPicture picture() const;
     // Takes screenshots until `settled` holds for two in a row, or the limit passes; the last.

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -17,34 +20,59 @@ constexpr int kToneHz = 1000;
 constexpr int kToneAmplitude = 8192;
 // 1 kHz is 92.88 bands of 44,100 / 4096 Hz: band 93 is the nearest, at plot column 93 (Normal)
 // and 46 (Compressed x2).
-constexpr int kToneBand = 93;
 constexpr int kToneColumnNormal = 93;
 constexpr int kToneColumnCompressed2 = 46;
 constexpr int kBaselineRow = kPlot.height - 1;
 // A plot value of 32 plot units rises one row.
 constexpr int kPlotUnitsPerRow = 32;
+constexpr double kBandsPerHz = 4096.0 / kSampleRate;
 
-// The tone's height on the x2 linear scale, from the analysis as a person would work it out:
-// the window (a Hann window at 1/16 of the samples' scale on average) and the transform give a
-// band magnitude, divided by 256, of 4096 x (amplitude / 8192) x the Hann response at the
-// tone's distance from the band's centre; x2 doubles it.
-int expectedToneRow()
+// The band nearest to the frequency, which is its plot column on the Normal scale.
+int toneBand(int hz) { return static_cast<int>(std::lround(hz * kBandsPerHz)); }
+
+// A tone's height on the x2 linear scale, from the analysis as a person would work it out: the
+// window (a Hann window at 1/16 of the samples' scale on average) and the transform give a band
+// magnitude, divided by 256, of 4096 x (amplitude / 8192) x the Hann response at the tone's
+// distance from the band's centre; x2 doubles it. Negative when the tone rises above the plot.
+int expectedToneRow(int hz, int amplitude)
 {
-    const double bands = kToneHz * 4096.0 / kSampleRate;
-    const double distance = kToneBand - bands;
+    const double distance = toneBand(hz) - hz * kBandsPerHz;
     const double sinc = std::sin(std::numbers::pi * distance) / (std::numbers::pi * distance);
     const double hannResponse = sinc / (1.0 - distance * distance);
-    const double magnitude = 4096.0 * kToneAmplitude / 8192.0 * hannResponse;
+    const double magnitude = 4096.0 * amplitude / 8192.0 * hannResponse;
     return kBaselineRow - static_cast<int>(2.0 * magnitude) / kPlotUnitsPerRow;
 }
 // The fixed-point analysis loses a little against that ideal.
-constexpr int kToneRowTolerance = 3;
+constexpr int kToneRowTolerance = 2;
 
-// The level bar's painted rows, below its one-pixel border, and its painted columns.
+// The level bar's painted rows, below its one-pixel border, and its painted columns; the lit
+// part turns yellow from -6 dB on.
 constexpr int kBarFirstRow = 1;
 constexpr int kBarLastRow = 6;
 constexpr int kBarFirstColumn = 1;
 constexpr int kBarLastColumn = 288;
+constexpr int kBarYellowFrom = 253;
+constexpr double kBarSpanDb = 48.0;
+constexpr double kFullSwing = 65536.0;
+
+// The bar's last lit column for a block that swings this much from peak to peak: the level
+// 20 log10(swing / 65,536) dB lights trunc((dB / 48 + 1) x 289) columns.
+int expectedBarEnd(int swing)
+{
+    const double db = 20.0 * std::log10(swing / kFullSwing);
+    return static_cast<int>((db / kBarSpanDb + 1.0) * (kBarLastColumn - kBarFirstColumn + 2));
+}
+
+// The runs of a bar lit up to that column, as colourRuns gives them.
+std::string barRunsEndingAt(int end)
+{
+    std::string runs = "green 1-" + std::to_string(std::min(end, kBarYellowFrom - 1));
+    if (end >= kBarYellowFrom)
+        runs += ", yellow " + std::to_string(kBarYellowFrom) + "-" + std::to_string(end);
+    if (end < kBarLastColumn)
+        runs += ", black " + std::to_string(end + 1) + "-" + std::to_string(kBarLastColumn);
+    return runs;
+}
 
 // The trace has risen clearly above the baseline somewhere: blocks are being drawn.
 constexpr int kClearRise = 10;
@@ -74,10 +102,111 @@ std::string levelBarRuns(const WindowPicture& shot)
     return first;
 }
 
+// The last column of the bar's first painted row that is lit (not black); 0 when none is.
+int levelBarEnd(const WindowPicture& shot)
+{
+    const QImage bar = shot.levelBar();
+    int end = kBarLastColumn;
+    while (end >= kBarFirstColumn && bar.pixel(end, kBarFirstRow) == colours::kBlack)
+        --end;
+    return end < kBarFirstColumn ? 0 : end;
+}
+
 QRgb clipIndicatorColour(const WindowPicture& shot)
 {
     const QImage indicator = shot.clipIndicator();
     return indicator.pixel(indicator.width() / 2, indicator.height() / 2);
+}
+
+// A signal played while the program records, and what it must show on the Normal, x2 linear
+// scales.
+struct KnownSignal {
+    const char* name; // also names its screenshot
+    Samples samples;
+    int toneHz; // the sine's frequency; 0 for a signal that is not one sine
+    int amplitude;
+    bool clips; // it reaches full scale
+};
+
+KnownSignal sine(const char* name, int hz, int amplitude)
+{
+    return { name, sineSecond(hz, amplitude), hz, amplitude, false };
+}
+
+// The sine of 1 kHz inside the plot; one of 2.5 kHz near a band's edge, as a test on stereo
+// 48 kHz once found a column off and 3 dB high; a sine at -2 dBFS that must not count as
+// clipping, whatever the server's channel mixing; a square wave at full scale that must.
+const std::vector<KnownSignal>& knownSignals()
+{
+    constexpr int kSquarePeriod = 100; // 441 Hz
+    constexpr int kFullScale = 32767;
+    static const std::vector<KnownSignal> table = {
+        sine("sine-1khz", kToneHz, kToneAmplitude),
+        sine("sine-2500hz", 2500, 6000),
+        sine("sine-1khz-minus-2dbfs", kToneHz, 26000),
+        { "square-full-scale", squarePeriod(kSquarePeriod, kFullScale), 0, kFullScale, true },
+    };
+    return table;
+}
+
+// The server resamples 44.1 kHz to its 48 kHz graph and back: a peak may move by a sample and
+// its value by a little, which moves the bar's end by at most one pixel.
+int barTolerance(AudioServerKind kind) { return kind == AudioServerKind::PipeWire ? 1 : 0; }
+
+// What in the picture differs from what the signal must show; empty when nothing does.
+std::vector<std::string> differences(
+    const KnownSignal& signal, const WindowPicture& shot, AudioServerKind kind)
+{
+    if (!shot.hasDesignedSize())
+        return { "the window is " + std::to_string(shot.shot().width()) + " x "
+            + std::to_string(shot.shot().height()) };
+    std::vector<std::string> found;
+    const QImage plot = shot.plot();
+    const auto rows = traceTopRows(plot);
+    const HighestPoint peak = highestPoint(rows, 0, kPlot.width);
+    if (signal.toneHz != 0) {
+        const int column = toneBand(signal.toneHz);
+        const int row = expectedToneRow(signal.toneHz, signal.amplitude);
+        const std::string at = " (peak at column " + std::to_string(peak.column) + ", row "
+            + std::to_string(peak.row) + ", over " + std::to_string(peak.columns) + " columns)";
+        if (row >= 0) {
+            if (peak.column != column || peak.columns != 1)
+                found.push_back("the tone is not alone at column " + std::to_string(column) + at);
+            if (std::abs(peak.row - row) > kToneRowTolerance)
+                found.push_back("the tone is not at row " + std::to_string(row) + at);
+        } else if (peak.row != 0 || column < peak.column
+            || column >= peak.column + peak.columns) {
+            found.push_back(
+                "the tone does not reach the top at its column " + std::to_string(column) + at);
+        }
+        // Far from the tone every band is below one row's worth: the trace lies on the baseline.
+        for (int x = 2 * column; x < kPlot.width; ++x)
+            if (rows[std::size_t(x)] != kBaselineRow) {
+                found.push_back("the trace leaves the baseline at column " + std::to_string(x));
+                break;
+            }
+    }
+    const QRgb ink = signal.clips ? colours::kRed : colours::kBlack;
+    if (pixelsOf(plot, ink) <= kPlot.width || pixelsOtherThan(plot, { ink }) != 0)
+        found.push_back("the trace is not all " + colourName(ink));
+    if ((clipIndicatorColour(shot) == colours::kLightRed) != signal.clips)
+        found.push_back("the clip indicator is " + colourName(clipIndicatorColour(shot)));
+
+    const auto [low, high] = std::minmax_element(signal.samples.begin(), signal.samples.end());
+    const int barEnd = expectedBarEnd(*high - *low);
+    const int shown = levelBarEnd(shot);
+    const std::string runs = levelBarRuns(shot);
+    if (std::abs(shown - barEnd) > barTolerance(kind) || runs != barRunsEndingAt(shown))
+        found.push_back("the level bar shows " + runs + " for " + barRunsEndingAt(barEnd));
+    return found;
+}
+
+std::string listed(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (const auto& item : items)
+        text += "\n  " + item;
+    return text;
 }
 
 // The frequency ruler: ticks on rows 2 to 4 (100 Hz steps) or 2 to 7 (whole kHz), labels from
@@ -117,62 +246,46 @@ constexpr int kToneSpreadColumns = 3;
 
 } // namespace
 
-TEST_P(AudioEndToEndTest, ToneOf1kHzPeaksAtItsColumnLightsTheBarToItsLevelInBlack)
+// The live displays recording one known signal after another.
+class LiveDisplayTest : public AudioEndToEndTest {
+protected:
+    // Plays the signal in place of the one before, while the program records, until the
+    // picture shows it; keeps the picture as "<prefix><name>.png".
+    void expectShows(const KnownSignal& signal, const std::string& prefix = "")
+    {
+        SCOPED_TRACE(signal.name);
+        play(signal.samples);
+        const WindowPicture shot = waitForPicture(
+            [&](const WindowPicture& s) { return differences(signal, s, GetParam()).empty(); });
+        keepArtifact(shot.shot(), prefix + signal.name + ".png");
+        const auto found = differences(signal, shot, GetParam());
+        EXPECT_TRUE(found.empty()) << listed(found);
+    }
+};
+
+TEST_P(LiveDisplayTest, EachSignalShowsItsToneLevelAndClipping)
 {
     startAudioServer();
-    const Samples tone = sineSecond(kToneHz, kToneAmplitude);
-    // The loop holds the tone's exact extremes, so every frame swings 16,384 from peak to peak.
-    ASSERT_EQ(*std::max_element(tone.begin(), tone.end()), kToneAmplitude);
-    ASSERT_EQ(*std::min_element(tone.begin(), tone.end()), -kToneAmplitude);
-    play(tone);
     startProgram();
-
     desktop_->keys({ "alt+s" });
-    const WindowPicture shot
-        = waitForPicture([](const WindowPicture& s) { return peaksAt(s, kToneColumnNormal); });
-    keepArtifact(shot.shot(), "sine-1khz.png");
-    ASSERT_TRUE(shot.hasDesignedSize()) << shot.shot().width() << " x " << shot.shot().height();
-
-    const QImage plot = shot.plot();
-    const auto rows = traceTopRows(plot);
-    const HighestPoint peak = highestPoint(rows, 0, kPlot.width);
-    EXPECT_EQ(peak.column, kToneColumnNormal);
-    EXPECT_EQ(peak.columns, 1);
-    EXPECT_NEAR(peak.row, expectedToneRow(), kToneRowTolerance);
-    // Far from the tone every band is below one row's worth: the trace lies on the baseline.
-    for (int x = 2 * kToneColumnNormal; x < kPlot.width; ++x)
-        ASSERT_EQ(rows[std::size_t(x)], kBaselineRow) << "column " << x;
-
-    EXPECT_GT(pixelsOf(plot, colours::kBlack), kPlot.width);
-    EXPECT_EQ(pixelsOtherThan(plot, { colours::kBlack }), 0) << "the trace is black";
-
-    // 16,384 from peak to peak is -12.04 dB: (1 - 12.04 / 48) x 289 = 216.5, lit to column 216.
-    EXPECT_EQ(levelBarRuns(shot), "green 1-216, black 217-288");
-    EXPECT_NE(colourName(clipIndicatorColour(shot)), "light red");
+    for (const KnownSignal& signal : knownSignals())
+        expectShows(signal);
 }
 
-TEST_P(AudioEndToEndTest, FullScaleSquareWaveLightsTheClipIndicatorAndDrawsTheTraceRed)
+// Panels that get native child windows of their own (as some styles and embedding give them)
+// still show every block: the tone moves to its column, the bar to its level.
+TEST_P(LiveDisplayTest, PanelsWithNativeWindowsShowEveryBlock)
 {
-    constexpr int kPeriod = 100; // 441 Hz
-    constexpr int kFullScale = 32767;
     startAudioServer();
-    play(squarePeriod(kPeriod, kFullScale));
-    startProgram();
-
+    startProgram({ "QT_USE_NATIVE_WINDOWS=1" });
     desktop_->keys({ "alt+s" });
-    const WindowPicture shot = waitForPicture([](const WindowPicture& s) {
-        return traceShows(s) && clipIndicatorColour(s) == colours::kLightRed;
-    });
-    keepArtifact(shot.shot(), "square-full-scale.png");
-    ASSERT_TRUE(shot.hasDesignedSize());
-
-    EXPECT_EQ(colourName(clipIndicatorColour(shot)), "light red");
-    const QImage plot = shot.plot();
-    EXPECT_GT(pixelsOf(plot, colours::kRed), kPlot.width);
-    EXPECT_EQ(pixelsOtherThan(plot, { colours::kRed }), 0) << "the trace is red";
-    // 65,534 from peak to peak is -0.0003 dB: lit to column 288, yellow from -6 dB (column 253).
-    EXPECT_EQ(levelBarRuns(shot), "green 1-252, yellow 253-288");
+    for (const KnownSignal& signal : std::span(knownSignals()).first(2))
+        expectShows(signal, "native-windows-");
 }
+
+INSTANTIATE_TEST_SUITE_P(Server, LiveDisplayTest,
+    ::testing::Values(AudioServerKind::PulseAudio, AudioServerKind::PipeWire),
+    [](const ::testing::TestParamInfo<AudioServerKind>& run) { return nameOf(run.param); });
 
 TEST_P(AudioEndToEndTest, ScaleCommandsWhileRecordingRedrawRulerAndTrace)
 {
@@ -200,7 +313,7 @@ TEST_P(AudioEndToEndTest, ScaleCommandsWhileRecordingRedrawRulerAndTrace)
         = waitForPicture([](const WindowPicture& s) { return peaksAt(s, kToneColumnCompressed2); });
     const HighestPoint peak = highestPoint(traceTopRows(compressed.plot()), 0, kPlot.width);
     EXPECT_EQ(peak.column, kToneColumnCompressed2);
-    EXPECT_NEAR(peak.row, expectedToneRow(), kToneRowTolerance);
+    EXPECT_NEAR(peak.row, expectedToneRow(kToneHz, kToneAmplitude), kToneRowTolerance);
     ruler = compressed.frequencyRuler();
     EXPECT_EQ(tickBelow(ruler, kRuler1kHzCompressed2), kLongTick);
     EXPECT_GT(labelInkBelow(ruler, kRuler1kHzCompressed2), 0);

@@ -10,6 +10,9 @@
 
 namespace {
 
+// Attaching and walking a few threads takes gdb a second or two.
+constexpr std::chrono::seconds kStacksLimit { 30 };
+
 std::string makeDirectory(const std::string& path)
 {
     std::filesystem::create_directories(path);
@@ -57,4 +60,13 @@ std::string ProgramUnderTest::log() const
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::string ProgramUnderTest::threadStacks() const
+{
+    const CommandResult gdb
+        = runCommand({ "gdb", "-batch", "-nx", "-p", std::to_string(process_.pid()), "-ex",
+                         "thread apply all bt" },
+            environmentWith({}, {}), kStacksLimit);
+    return gdb.output + gdb.errors;
 }

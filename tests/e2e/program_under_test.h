@@ -30,6 +30,9 @@ public:
     }
     // What it printed so far.
     std::string log() const;
+    // The stack of each of its threads now, from gdb, for a test that finds it hanging; gdb's
+    // complaint when it cannot attach.
+    std::string threadStacks() const;
 
 private:
     std::string logPath_;

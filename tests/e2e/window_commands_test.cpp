@@ -81,26 +81,66 @@ TEST_P(AudioEndToEndTest, StartAndStopOpenAndCloseTheRecordingStream)
     EXPECT_EQ(waitForStreams(1), 1) << "and Start records again";
 }
 
-TEST_P(AudioEndToEndTest, ClosingTheWindowWhileRecordingEndsTheProgramWithinASecond)
+// Closing the window while recording, as a person does it again and again.
+class CloseWhileRecordingTest : public AudioEndToEndTest {
+protected:
+    // Starts the program, starts recording, waits for the trace, closes the window and waits
+    // for the program to end: passes when it ends with code 0 within kCloseLimit. A program
+    // still running then is reported with its threads' stacks, and stopped.
+    void startRecordAndClose()
+    {
+        startProgram();
+        desktop_->keys({ "alt+s" });
+        const auto traceShows = [](const WindowPicture& s) {
+            return highestPoint(traceTopRows(s.plot()), 0, window_layout::kPlot.width).row >= 0;
+        };
+        ASSERT_TRUE(traceShows(waitForPicture(traceShows))) << "recording";
+
+        // Alt+F4 reaches the window manager, which asks the window to close.
+        const auto pressed = Clock::now();
+        desktop_->keys({ "alt+F4" });
+        const auto exitCode = program_->waitForExit(kCloseLimit);
+        const auto took
+            = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pressed);
+        ASSERT_TRUE(exitCode) << "still running " << took.count() << " ms after the close; "
+                              << "its threads:\n"
+                              << program_->threadStacks();
+        EXPECT_EQ(*exitCode, 0);
+        EXPECT_LE(took, kCloseLimit);
+        program_.reset();
+        window_ = 0;
+    }
+};
+
+TEST_P(CloseWhileRecordingTest, ClosingTheWindowWhileRecordingEndsTheProgramWithinASecond)
 {
     startAudioServer();
     play(sineSecond(1000, 8192));
-    startProgram();
-    desktop_->keys({ "alt+s" });
-    const auto traceShows = [](const WindowPicture& s) {
-        return highestPoint(traceTopRows(s.plot()), 0, window_layout::kPlot.width).row >= 0;
-    };
-    ASSERT_TRUE(traceShows(waitForPicture(traceShows))) << "recording";
-
-    // Alt+F4 reaches the window manager, which asks the window to close.
-    const auto pressed = Clock::now();
-    desktop_->keys({ "alt+F4" });
-    const auto exitCode = program_->waitForExit(kCloseLimit);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pressed);
-    ASSERT_TRUE(exitCode) << "still running " << took.count() << " ms after the close";
-    EXPECT_EQ(*exitCode, 0);
-    EXPECT_LE(took, kCloseLimit);
+    startRecordAndClose();
 }
+
+INSTANTIATE_TEST_SUITE_P(Server, CloseWhileRecordingTest,
+    ::testing::Values(AudioServerKind::PulseAudio, AudioServerKind::PipeWire),
+    [](const ::testing::TestParamInfo<AudioServerKind>& run) { return nameOf(run.param); });
+
+// A close that once took more than 3 s on PipeWire's stereo 48 kHz graph, and not again in 25
+// tries: enough cycles there that a rare hang shows.
+class StartAndCloseCyclesTest : public CloseWhileRecordingTest { };
+
+TEST_P(StartAndCloseCyclesTest, FiftyCyclesEachEndWithinASecondOfTheClose)
+{
+    constexpr int kCycles = 50;
+    startAudioServer();
+    play(sineSecond(1000, 8192));
+    for (int cycle = 1; cycle <= kCycles && !HasFailure(); ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        startRecordAndClose();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, StartAndCloseCyclesTest,
+    ::testing::Values(AudioServerKind::PipeWire),
+    [](const ::testing::TestParamInfo<AudioServerKind>& run) { return nameOf(run.param); });
 
 TEST_F(EndToEndTest, StartWithoutAudioServerShowsTheOpenFailureBox)
 {
