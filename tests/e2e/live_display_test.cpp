@@ -174,8 +174,7 @@ std::vector<std::string> differences(
                 found.push_back("the tone is not alone at column " + std::to_string(column) + at);
             if (std::abs(peak.row - row) > kToneRowTolerance)
                 found.push_back("the tone is not at row " + std::to_string(row) + at);
-        } else if (peak.row != 0 || column < peak.column
-            || column >= peak.column + peak.columns) {
+        } else if (peak.row != 0 || column < peak.column || column >= peak.column + peak.columns) {
             found.push_back(
                 "the tone does not reach the top at its column " + std::to_string(column) + at);
         }
