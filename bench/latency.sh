@@ -238,10 +238,11 @@ per_onset() {
 
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v != "-" && v <= t ? "met" : "MISSED") }'; }
 
-# Measures one run on the server now running, with the feeder $1 and its output $2; appends the
-# run's figures to $3 as "<min> <median> <p90> <max> <own min> <own median> <own p90> <own max>".
+# Measures run $4 on the server now running, with the feeder $1 and its output $2, against the
+# median target $5; appends the run's figures to $3 as
+# "<min> <median> <p90> <max> <own min> <own median> <own p90> <own max>".
 measure_run() {
-    local feeder=$1 feed=$2 figures=$3 run=$4
+    local feeder=$1 feed=$2 figures=$3 run=$4 median_target=$5
     local dir="$work/run-$server-$run"
     mkdir -p "$dir"
     : >"$dir/blocks"
@@ -276,8 +277,10 @@ measure_run() {
     printf "  run %d (load average %s on %d cores): %d onsets, %d not seen on the bar, %d without" \
         "$run" "$load" "$(nproc)" "$total" "$missed" "$unstamped"
     echo " a block handed over before their pixels"
-    printf "    onset to pixels:  min %5s  median %5s  p90 %5s  max %5s ms\n" "${latency[@]}"
-    printf "    program's part:   min %5s  median %5s  p90 %5s  max %5s ms\n" "${own[@]}"
+    printf "    onset to pixels:  min %5s  median %5s  p90 %5s  max %5s ms" "${latency[@]}"
+    printf "  (targets: median at most %s, p90 at most %s)\n" "$median_target" "$kP90Target"
+    printf "    program's part:   min %5s  median %5s  p90 %5s  max %5s ms" "${own[@]}"
+    printf "  (target: p90 at most %s)\n" "$kOwnP90Target"
     echo "${latency[*]} ${own[*]}" >>"$figures"
 }
 
@@ -327,7 +330,7 @@ measure_server() {
     echo "$label: $kRuns runs of $kOnsets onsets"
     local run
     for ((run = 1; run <= kRuns; run++)); do
-        measure_run "$feeder" "$feed" "$figures" "$run"
+        measure_run "$feeder" "$feed" "$figures" "$run" "$median_target"
     done
     echo "  median of the $kRuns runs:"
     judge "onset to pixels, min" "$(median_of 1 "$figures")" -
