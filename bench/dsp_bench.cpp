@@ -53,8 +53,7 @@ struct Workspace {
         , blocks(testBlocks())
     {
         fillHanning(hanning.data());
-        peaks
-            = assembleFrame(blocks.older.data(), blocks.newer.data(), hanning.data(), frame.data());
+        peaks = assembleFrame(blocks.older, blocks.newer, hanning, frame);
     }
 
     fft engine;
@@ -117,10 +116,8 @@ void analyseBlock(benchmark::State& state)
     Workspace w;
     const auto vScale = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
-        const FramePeaks peaks = assembleFrame(
-            w.blocks.older.data(), w.blocks.newer.data(), w.hanning.data(), w.frame.data());
-        const float level = analyseFrame(w.engine, w.frame.data(), vScale, peaks.peakMax,
-            peaks.peakMin, w.spectrum.data(), w.plotVal.data());
+        const FramePeaks peaks = assembleFrame(w.blocks.older, w.blocks.newer, w.hanning, w.frame);
+        const float level = analyseFrame(w.engine, w.frame, vScale, peaks, w.spectrum, w.plotVal);
         benchmark::DoNotOptimize(level);
         benchmark::DoNotOptimize(w.plotVal.data());
         benchmark::ClobberMemory();

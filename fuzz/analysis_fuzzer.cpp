@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -57,15 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int32_t vScale = kMenuScales[data[0] % kMenuScales.size()];
     std::array<int16_t, kFrameSamples> samples {}; // the older block, then the newer
     std::memcpy(samples.data(), data + 1, std::min(size - 1, sizeof samples));
-    const int16_t* older = samples.data();
-    const int16_t* newer = samples.data() + kBlockSamples;
+    const auto older = std::span(samples).first<kBlockSamples>();
+    const auto newer = std::span(samples).last<kBlockSamples>();
 
     static std::array<cpx, kFrameSamples> frame;
     static std::array<cpx, kFrameSamples> spectrum;
     static std::array<int32_t, kBins> plotVal;
-    const FramePeaks peaks = assembleFrame(older, newer, tables.hanning.data(), frame.data());
-    const float level = analyseFrame(tables.engine, frame.data(), vScale, peaks.peakMax,
-        peaks.peakMin, spectrum.data(), plotVal.data());
+    const FramePeaks peaks = assembleFrame(older, newer, tables.hanning, frame);
+    const float level = analyseFrame(tables.engine, frame, vScale, peaks, spectrum, plotVal);
 
     const auto [lowest, highest] = std::minmax_element(samples.begin(), samples.end());
     require(peaks.peakMax == *highest, "peakMax is the largest sample");

@@ -7,13 +7,11 @@
 // from the copy made when it was handled; this block is copied in turn for the next frame.
 void TForm1::AssembleFrame()
 {
-    peaks = assembleFrame(
-        previousBlock.data(), waveBuf[bufIndex].data(), hanning.data(), frame.data());
+    peaks = assembleFrame(previousBlock, waveBuf[bufIndex], hanning, frame);
     previousBlock = waveBuf[bufIndex];
 }
 
 void TForm1::AnalyseFrame()
 {
-    levelDb = analyseFrame(*fftEngine, frame.data(), vScale, peaks.peakMax, peaks.peakMin,
-        spectrum.data(), plotVal.data());
+    levelDb = analyseFrame(*fftEngine, frame, vScale, peaks, spectrum, plotVal);
 }

@@ -51,10 +51,11 @@ float levelDb(int32_t peakMax, int32_t peakMin)
     return static_cast<float>(kDbPerDecade * std::log10(range / kFullSwing));
 }
 
-float analyseFrame(const fft& engine, const cpx* frame, int32_t vScale, int32_t peakMax,
-    int32_t peakMin, cpx* spectrum, int32_t* plotVal)
+float analyseFrame(const fft& engine, std::span<const cpx, kFrameSamples> frame, int32_t vScale,
+    const FramePeaks& peaks, std::span<cpx, kFrameSamples> spectrum,
+    std::span<int32_t, kBins> plotVal)
 {
-    engine.transform(frame, spectrum);
-    plotBins(spectrum, kBins, vScale, plotVal);
-    return levelDb(peakMax, peakMin);
+    engine.transform(frame.data(), spectrum.data());
+    plotBins(spectrum.data(), kBins, vScale, plotVal.data());
+    return levelDb(peaks.peakMax, peaks.peakMin);
 }

@@ -3,6 +3,7 @@
 #include "dsp/fft.h"
 
 #include <cstdint>
+#include <span>
 
 // Block analysis: turns the two newest capture blocks into what the display shows for them.
 //
@@ -53,19 +54,19 @@ struct FramePeaks {
 // Windows the two newest blocks into frame: older first (frame points 0 ... 2047), then newer
 // (points 2048 ... 4095). Point i gets re = (sample * hanning[i]) >> 19 (floor division by 2^19,
 // so -4096 ... 4095) and im = 0. The peaks are taken over the 4096 raw, unwindowed samples.
-// older, newer: kBlockSamples samples each, only read. hanning: the table of fillHanning.
-// frame: caller's array of kFrameSamples points, completely overwritten.
-FramePeaks assembleFrame(
-    const int16_t* older, const int16_t* newer, const int32_t* hanning, cpx* frame);
+// older, newer: only read. hanning: the table of fillHanning. frame: completely overwritten.
+FramePeaks assembleFrame(std::span<const int16_t, kBlockSamples> older,
+    std::span<const int16_t, kBlockSamples> newer, std::span<const int32_t, kFrameSamples> hanning,
+    std::span<cpx, kFrameSamples> frame);
 
 // Transforms frame into spectrum with engine (which must have kFftBits bits), turns the
 // magnitudes of bins 0 ... kBins - 1 into plot values on the scale vScale (see plotValue), and
-// returns the peak-to-peak level of peakMax and peakMin in dB (see levelDb).
-// frame: kFrameSamples points, only read. spectrum: caller's array of kFrameSamples points,
-// completely overwritten (only bins 0 ... kBins - 1 mean anything to the display).
-// plotVal: caller's array of kBins entries, completely overwritten, each 0 or above in plot units.
-float analyseFrame(const fft& engine, const cpx* frame, int32_t vScale, int32_t peakMax,
-    int32_t peakMin, cpx* spectrum, int32_t* plotVal);
+// returns the peak-to-peak level of the peaks in dB (see levelDb).
+// frame: only read. spectrum: completely overwritten (only bins 0 ... kBins - 1 mean anything
+// to the display). plotVal: completely overwritten, each 0 or above in plot units.
+float analyseFrame(const fft& engine, std::span<const cpx, kFrameSamples> frame, int32_t vScale,
+    const FramePeaks& peaks, std::span<cpx, kFrameSamples> spectrum,
+    std::span<int32_t, kBins> plotVal);
 
 // Magnitude of one transform bin: sqrt(re^2 + im^2) / 256, with the sum of squares exact, rounded
 // to single precision. 0 ... about 1.19e7; a full-scale bin is 16384.

@@ -36,14 +36,15 @@ void framekernels::windowBlock(const int16_t* samples, const int32_t* weights, i
     }
 }
 
-FramePeaks assembleFrame(
-    const int16_t* older, const int16_t* newer, const int32_t* hanning, cpx* frame)
+FramePeaks assembleFrame(std::span<const int16_t, kBlockSamples> older,
+    std::span<const int16_t, kBlockSamples> newer, std::span<const int32_t, kFrameSamples> hanning,
+    std::span<cpx, kFrameSamples> frame)
 {
     FramePeaks peaks { kSampleMin, kSampleMax, false };
     const WindowLoop window = windowLoop();
-    window(older, hanning, kBlockSamples, frame, peaks.peakMax, peaks.peakMin);
-    window(newer, hanning + kBlockSamples, kBlockSamples, frame + kBlockSamples, peaks.peakMax,
-        peaks.peakMin);
+    window(older.data(), hanning.data(), kBlockSamples, frame.data(), peaks.peakMax, peaks.peakMin);
+    window(newer.data(), hanning.data() + kBlockSamples, kBlockSamples,
+        frame.data() + kBlockSamples, peaks.peakMax, peaks.peakMin);
     peaks.clipping = peaks.peakMax == kSampleMax || peaks.peakMin == kSampleMin;
     return peaks;
 }

@@ -40,11 +40,11 @@ protected:
     {
         Expected expected {};
         std::array<cpx, kFrameSamples> spectrum {};
-        expected.peaks = assembleFrame(
-            older.data(), newer.data(), TForm1Probe::hanning(*form).data(), expected.frame.data());
-        expected.levelDb
-            = analyseFrame(engine, expected.frame.data(), vScale, expected.peaks.peakMax,
-                expected.peaks.peakMin, spectrum.data(), expected.plotVal.data());
+        expected.peaks = assembleFrame(std::span<const std::int16_t, kBlockSamples>(older),
+            std::span<const std::int16_t, kBlockSamples>(newer), TForm1Probe::hanning(*form),
+            expected.frame);
+        expected.levelDb = analyseFrame(
+            engine, expected.frame, vScale, expected.peaks, spectrum, expected.plotVal);
         return expected;
     }
 

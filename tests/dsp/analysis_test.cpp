@@ -28,9 +28,8 @@ protected:
 
     void analyse(int32_t vScale)
     {
-        peaks = assembleFrame(older.data(), newer.data(), hanning().data(), frame.data());
-        level = analyseFrame(engine(), frame.data(), vScale, peaks.peakMax, peaks.peakMin,
-            spectrum.data(), plotVal.data());
+        peaks = assembleFrame(older, newer, hanning(), frame);
+        level = analyseFrame(engine(), frame, vScale, peaks, spectrum, plotVal);
     }
 
     float mag(int32_t bin) const { return binMagnitude(spectrum[bin]); }

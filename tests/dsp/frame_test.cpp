@@ -20,7 +20,7 @@ Assembled assemble(const Block& older, const Block& newer)
 {
     Assembled a;
     a.frame.fill(cpx { -9, -9 });
-    a.peaks = assembleFrame(older.data(), newer.data(), hanning().data(), a.frame.data());
+    a.peaks = assembleFrame(older, newer, hanning(), a.frame);
     return a;
 }
 
