@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/fft.h"
+#include "dsp/formulas.h"
 
 #include <cstdint>
 #include <span>
@@ -22,22 +23,7 @@ static_assert(1 << kFftBits == kFrameSamples);
 // Frequency bins shown, and plot values per block: bin k is k * 44100 / 4096 Hz, 0 ... 22,039 Hz.
 inline constexpr int32_t kBins = kFrameSamples / 2;
 
-// Plot units of full scale: a bin magnitude of 16384 plots at 16384 on the linear x1, the
-// square-root and the logarithmic scale alike.
-inline constexpr int32_t kFullScalePlot = 16384;
-
-// Vertical scale codes (the window's vScale). Linear scales multiply the magnitude by their code.
-inline constexpr int32_t kLinearScaleX1 = 1;
-inline constexpr int32_t kLinearScaleX2 = 2;
-inline constexpr int32_t kLinearScaleX4 = 4;
-inline constexpr int32_t kLinearScaleX8 = 8;
-inline constexpr int32_t kLinearScaleX16 = 16;
-inline constexpr int32_t kLinearScaleX32 = 32;
-inline constexpr int32_t kSquareRootScale = -2;
-// A code above kLogarithmicThreshold is logarithmic, and is the number of dB from full scale
-// (at kFullScalePlot) down to plot value 0. The menu offers 132 dB.
-inline constexpr int32_t kLogarithmicThreshold = 40;
-inline constexpr int32_t kLogarithmicScale = 132;
+// The vertical scales' codes, binMagnitude and plotValue: see formulas.h.
 
 // Fills the window table: kFrameSamples entries, each (1 - cos(2 * pi * i / 4096)) * 32767
 // truncated toward zero (a periodic Hann window at twice the usual weight), values 0 ... 65534.
@@ -67,19 +53,6 @@ FramePeaks assembleFrame(std::span<const int16_t, kBlockSamples> older,
 float analyseFrame(const fft& engine, std::span<const cpx, kFrameSamples> frame, int32_t vScale,
     const FramePeaks& peaks, std::span<cpx, kFrameSamples> spectrum,
     std::span<int32_t, kBins> plotVal);
-
-// Magnitude of one transform bin: sqrt(re^2 + im^2) / 256, with the sum of squares exact, rounded
-// to single precision. 0 ... about 1.19e7; a full-scale bin is 16384.
-float binMagnitude(const cpx& bin);
-
-// Plot value, in plot units, of a bin magnitude mag (0 or above) on the scale vScale:
-// - above kLogarithmicThreshold: kFullScalePlot + 20 * log10(mag / 16384) * 16384 / vScale, so
-//   that vScale dB span the plot from 0 up to full scale; a mag below 0.01 counts as 0.01 (single
-//   precision) and a negative result becomes 0. On 132 dB the smallest value is 957 (-124.29 dB);
-// - kSquareRootScale: sqrt(mag) * 128;
-// - any other code, meant for the linear gains 1 ... 40: vScale * mag.
-// Every result is truncated toward zero. Floating point is double precision throughout.
-int32_t plotValue(float mag, int32_t vScale);
 
 // Peak-to-peak level in dB relative to a swing of 65536: 20 * log10(range / 65536), with
 // range = peakMax - peakMin, or 1 when that is 0. peakMin <= peakMax, both -32768 ... 32767.

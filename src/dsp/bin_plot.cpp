@@ -1,7 +1,7 @@
 #include "dsp/bin_plot.h"
 
-#include "dsp/analysis.h"
 #include "dsp/bin_plot_kernels.h"
+#include "dsp/formulas.h"
 #include "dsp/log_scale_table.h"
 
 namespace {

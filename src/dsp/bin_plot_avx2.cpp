@@ -1,6 +1,7 @@
 // Magnitudes and plot values four bins at a time. This file alone is compiled for AVX2.
 
 #include "dsp/bin_plot_kernels.h"
+#include "dsp/formulas.h"
 #include "dsp/log_scale_table.h"
 
 #include <immintrin.h>
@@ -10,9 +11,6 @@ namespace plotkernels {
 namespace {
 
     constexpr int32_t kWidth = 4;
-    // Dividing by 256 and multiplying by 1/256 give the same double: both are exact.
-    constexpr double kInverseMagnitudeDivisor = 1.0 / 256.0;
-    constexpr double kSqrtPlotScale = 128.0;
 
     // An unsigned 64-bit integer x = hi * 2^32 + lo to double, rounded once, without AVX-512:
     // the patterns of 2^84 + hi * 2^32 and of 2^52 + lo are exact doubles; subtracting

@@ -2,6 +2,7 @@
 // DQ (unsigned 64-bit integers to double).
 
 #include "dsp/bin_plot_kernels.h"
+#include "dsp/formulas.h"
 #include "dsp/log_scale_table.h"
 
 // GCC 12's AVX-512 intrinsics start their results from a self-initialised "undefined" register,
@@ -16,9 +17,6 @@ namespace plotkernels {
 namespace {
 
     constexpr int32_t kWidth = 8;
-    // Dividing by 256 and multiplying by 1/256 give the same double: both are exact.
-    constexpr double kInverseMagnitudeDivisor = 1.0 / 256.0;
-    constexpr double kSqrtPlotScale = 128.0;
 
     // re^2 + im^2 exactly in 64 bits (at most 2^63), rounded once to double, its square root,
     // divided by 256 and rounded to float: binMagnitude for eight points.

@@ -1,15 +1,13 @@
 #include "dsp/fft.h"
 #include "dsp/fft_kernels.h"
+#include "dsp/formulas.h"
 
 #include <cmath>
 #include <cstddef>
-#include <numbers>
 
 namespace {
 
 using fftkernels::kTwiddleShift;
-
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // The transform's integer arithmetic wraps modulo 2^32. Signed overflow is undefined in C++, so
 // products, sums and differences are formed in uint32_t; converting back to int32_t is modular.

@@ -1,14 +1,12 @@
 #include "dsp/analysis.h"
+#include "dsp/formulas.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
 // Weight of the window: (1 - cos) peaks at 2, so the table peaks at 65534.
 constexpr double kHanningWeight = 32767.0;
-
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "dsp/log_scale_table.h"
 
-#include "dsp/analysis.h"
+#include "dsp/formulas.h"
 
 #include <bit>
 #include <cmath>
@@ -28,7 +28,6 @@ int32_t reference(uint32_t bits) { return plotValue(fromBits(bits), kLogarithmic
 // with plotValue itself.
 uint32_t firstPatternReaching(int32_t value)
 {
-    constexpr double kDbPerDecade = 20.0;
     const double db = (value - kFullScalePlot) * static_cast<double>(kLogarithmicScale)
         / static_cast<double>(kFullScalePlot);
     uint32_t bits = std::bit_cast<uint32_t>(
