@@ -1,10 +1,15 @@
 #include "dsp/bin_plot.h"
 
 #include "dsp/bin_plot_kernels.h"
+#include "dsp/cpu_features.h"
 #include "dsp/formulas.h"
 #include "dsp/log_scale_table.h"
 
 namespace {
+
+// The fastest first.
+constexpr PathNeed<PlotPath> kPlotPaths[] = { { PlotPath::avx512, InstructionSet::avx512 },
+    { PlotPath::avx2, InstructionSet::avx2 }, { PlotPath::scalar, InstructionSet::portable } };
 
 int32_t plotOne(float mag, int32_t vScale)
 {
@@ -54,35 +59,9 @@ int32_t plotBinsBy(PlotKernel kernel, int32_t width, const cpx* spectrum, int32_
 
 } // namespace
 
-bool supportsPlotPath(PlotPath path)
-{
-#if defined(__x86_64__)
-    switch (path) {
-    case PlotPath::scalar:
-        return true;
-    case PlotPath::avx2:
-        return __builtin_cpu_supports("avx2");
-    case PlotPath::avx512:
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
-    }
-    return false;
-#else
-    return path == PlotPath::scalar;
-#endif
-}
+bool supportsPlotPath(PlotPath path) { return supportedBy(kPlotPaths, path); }
 
-PlotPath fastestPlotPath()
-{
-    static const PlotPath fastest = [] {
-        for (const PlotPath path : { PlotPath::avx512, PlotPath::avx2 }) {
-            if (supportsPlotPath(path)) {
-                return path;
-            }
-        }
-        return PlotPath::scalar;
-    }();
-    return fastest;
-}
+PlotPath fastestPlotPath() { return fastestOf(kPlotPaths); }
 
 void plotBins(const cpx* spectrum, int32_t count, int32_t vScale, int32_t* plotVal)
 {

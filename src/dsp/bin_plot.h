@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // Plot values of many bins at once: plotVal[k] = plotValue(binMagnitude(spectrum[k]), vScale) for
-// k = 0 ... count - 1, equal to the bit (see analysis.h for both functions).
+// k = 0 ... count - 1, equal to the bit (see formulas.h for both functions).
 //
 // Paths: scalar, per bin, with the logarithmic scale of kLogarithmicScale read from its table
 // (log_scale_table.h) instead of a log10 per bin; avx2 and avx512 (x86-64 with AVX2, or with
@@ -19,11 +19,12 @@
 
 enum class PlotPath { scalar, avx2, avx512 };
 
-// Whether this processor can run path: scalar always.
+// Whether this processor can run path: scalar always (see cpu_features.h).
 bool supportsPlotPath(PlotPath path);
-// The fastest path supported, chosen on first use.
+// The fastest path this processor runs.
 PlotPath fastestPlotPath();
 
+// By fastestPlotPath().
 void plotBins(const cpx* spectrum, int32_t count, int32_t vScale, int32_t* plotVal);
 // By the given path, which must be supported.
 void plotBins(const cpx* spectrum, int32_t count, int32_t vScale, int32_t* plotVal, PlotPath path);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The vectorised magnitude and scale step behind plotBins. Compiled for its own instruction set
-// (see CMakeLists.txt); call only on a processor that has it.
+// (see x86/CMakeLists.txt); call only on a processor that has it.
 
 #include "dsp/cpx.h"
 

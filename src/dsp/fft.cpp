@@ -1,4 +1,5 @@
 #include "dsp/fft.h"
+#include "dsp/cpu_features.h"
 #include "dsp/fft_kernels.h"
 #include "dsp/formulas.h"
 
@@ -36,29 +37,14 @@ std::unique_ptr<cpx[]> allocatePoints(int32_t entries)
     return std::make_unique<cpx[]>(static_cast<std::size_t>(entries));
 }
 
-// The fastest path first.
-constexpr fft::Path kPathsBySpeed[]
-    = { fft::Path::avx512, fft::Path::avx2, fft::Path::sse2, fft::Path::scalar };
+// The fastest first.
+constexpr PathNeed<fft::Path> kFftPaths[] = { { fft::Path::avx512, InstructionSet::avx512 },
+    { fft::Path::avx2, InstructionSet::avx2 }, { fft::Path::sse2, InstructionSet::sse2 },
+    { fft::Path::scalar, InstructionSet::portable } };
 
 } // namespace
 
-bool fft::supports(Path path)
-{
-#if defined(__x86_64__)
-    switch (path) {
-    case Path::scalar:
-    case Path::sse2:
-        return true;
-    case Path::avx2:
-        return __builtin_cpu_supports("avx2");
-    case Path::avx512:
-        return __builtin_cpu_supports("avx512f");
-    }
-    return false;
-#else
-    return path == Path::scalar;
-#endif
-}
+bool fft::supports(Path path) { return supportedBy(kFftPaths, path); }
 
 const char* fft::pathName(Path path)
 {
@@ -86,7 +72,7 @@ fft::fft(int32_t log2Size)
     , shift(kTwiddleShift)
     , twiddleCos(allocatePoints(n))
     , twiddleSin(allocatePoints(n))
-    , fastest(Path::scalar)
+    , fastest(fastestOf(kFftPaths))
 {
     for (int32_t i = 0; i < n; ++i) {
         int32_t r = 0;
@@ -114,13 +100,6 @@ fft::fft(int32_t log2Size)
             const int32_t w = groups * j;
             twiddleCos[span + j] = { costab[w], costab[w] };
             twiddleSin[span + j] = { -sintab[w], sintab[w] };
-        }
-    }
-
-    for (const Path candidate : kPathsBySpeed) {
-        if (supports(candidate)) {
-            fastest = candidate;
-            break;
         }
     }
 }

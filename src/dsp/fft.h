@@ -21,9 +21,9 @@
 //
 // The transform has several paths that give the same result to the bit: the scalar one, which is
 // the reference, and vectorised ones for x86-64 (SSE2, which every x86-64 processor has, AVX2 and
-// AVX-512). The constructor picks the fastest one the processor runs; other architectures have
-// only the scalar path. Sizes too small for a vector path (below 2^4, 2^5 and 2^6 points) use the
-// scalar one instead.
+// AVX-512). The constructor picks the fastest one the processor runs (see cpu_features.h); other
+// architectures have only the scalar path. Sizes too small for a vector path (below 2^4, 2^5 and
+// 2^6 points) use the scalar one instead.
 //
 // Ownership: the object owns its tables (n entries each), allocated by the constructor and
 // released by the destructor; it can be neither copied nor moved. After construction it never
@@ -35,14 +35,14 @@ public:
     enum class Path { scalar, sse2, avx2, avx512 };
 
     // Whether this processor can run path: scalar always; sse2 on every x86-64; avx2 and avx512
-    // when the processor and the operating system support them.
+    // (AVX-512 F and DQ) when the processor and the operating system support them.
     static bool supports(Path path);
     // The path's name in lower case ("scalar", "sse2", "avx2", "avx512"), for reports and tests.
     static const char* pathName(Path path);
 
-    // bits: log2 of the number of points, 1 or more (the program passes 12). Not checked.
+    // log2Size: log2 of the number of points, 1 or more (the program passes 12). Not checked.
     // Throws std::bad_alloc if a table cannot be allocated.
-    explicit fft(int32_t bits);
+    explicit fft(int32_t log2Size);
     ~fft();
 
     fft(const fft&) = delete;

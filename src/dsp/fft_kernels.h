@@ -4,9 +4,9 @@
 // gives the scalar transform's result to the bit: the same wrapping 32-bit products, arithmetic
 // shifts and wrapping sums, lane by lane, only several butterflies at once.
 //
-// Each entry point is compiled for its own instruction set (see CMakeLists.txt) and may be called
-// only on a processor that has it; fft chooses among them. They read only in and the tables, and
-// write only out, so they are safe on any thread with its own out.
+// Each entry point is compiled for its own instruction set (see x86/CMakeLists.txt) and may be
+// called only on a processor that has it; fft chooses among them. They read only in and the tables,
+// and write only out, so they are safe on any thread with its own out.
 
 #include "dsp/cpx.h"
 

@@ -1,4 +1,5 @@
 #include "dsp/analysis.h"
+#include "dsp/cpu_features.h"
 #include "dsp/frame_kernels.h"
 
 #include <algorithm>
@@ -9,18 +10,30 @@ namespace {
 constexpr int32_t kSampleMax = std::numeric_limits<int16_t>::max();
 constexpr int32_t kSampleMin = std::numeric_limits<int16_t>::min();
 
-using WindowLoop = void (*)(const int16_t*, const int32_t*, int32_t, cpx*, int32_t&, int32_t&);
+enum class WindowPath { scalar, avx2 };
 
-// The fastest form this processor runs, chosen once.
-WindowLoop windowLoop()
+// The fastest first.
+constexpr PathNeed<WindowPath> kWindowPaths[] = { { WindowPath::avx2, InstructionSet::avx2 },
+    { WindowPath::scalar, InstructionSet::portable } };
+
+// framekernels::windowBlock by path, which this processor must run.
+void windowBlock(WindowPath path, std::span<const int16_t, kBlockSamples> samples,
+    const int32_t* weights, cpx* points, FramePeaks& peaks)
 {
 #if defined(__x86_64__)
-    static const WindowLoop fastest = __builtin_cpu_supports("avx2") ? framekernels::windowBlockAvx2
-                                                                     : framekernels::windowBlock;
-    return fastest;
+    switch (path) {
+    case WindowPath::scalar:
+        break;
+    case WindowPath::avx2:
+        framekernels::windowBlockAvx2(
+            samples.data(), weights, kBlockSamples, points, peaks.peakMax, peaks.peakMin);
+        return;
+    }
 #else
-    return framekernels::windowBlock;
+    (void)path;
 #endif
+    framekernels::windowBlock(
+        samples.data(), weights, kBlockSamples, points, peaks.peakMax, peaks.peakMin);
 }
 
 } // namespace
@@ -41,10 +54,9 @@ FramePeaks assembleFrame(std::span<const int16_t, kBlockSamples> older,
     std::span<cpx, kFrameSamples> frame)
 {
     FramePeaks peaks { kSampleMin, kSampleMax, false };
-    const WindowLoop window = windowLoop();
-    window(older.data(), hanning.data(), kBlockSamples, frame.data(), peaks.peakMax, peaks.peakMin);
-    window(newer.data(), hanning.data() + kBlockSamples, kBlockSamples,
-        frame.data() + kBlockSamples, peaks.peakMax, peaks.peakMin);
+    const WindowPath path = fastestOf(kWindowPaths);
+    windowBlock(path, older, hanning.data(), frame.data(), peaks);
+    windowBlock(path, newer, hanning.data() + kBlockSamples, frame.data() + kBlockSamples, peaks);
     peaks.clipping = peaks.peakMax == kSampleMax || peaks.peakMin == kSampleMin;
     return peaks;
 }

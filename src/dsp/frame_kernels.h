@@ -1,8 +1,9 @@
 #pragma once
 
 // Windowing of one block into frame points, with the block's extremes: the loop behind
-// assembleFrame, in portable form and in AVX2 form (compiled for AVX2 alone, see CMakeLists.txt;
-// call only on a processor that has it). Both give the same points and extremes.
+// assembleFrame, in portable form and in AVX2 form (compiled for AVX2 alone, see
+// x86/CMakeLists.txt; call only on a processor that has it). Both give the same points and
+// extremes.
 
 #include "dsp/cpx.h"
 

@@ -1,5 +1,6 @@
 // The AVX2 windowing loop against the portable one: the same points and the same extremes.
 
+#include "dsp/cpu_features.h"
 #include "dsp/frame_kernels.h"
 #include "shared_tables.h"
 
@@ -67,7 +68,7 @@ class WindowAvx2 : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!__builtin_cpu_supports("avx2")) {
+        if (!processorHas(InstructionSet::avx2)) {
             GTEST_SKIP() << "this processor has no AVX2";
         }
     }
