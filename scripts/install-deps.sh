@@ -14,7 +14,7 @@ packages=(
     # program
     qt6-base-dev libqt6svg6 libpulse-dev libxcb1-dev fonts-liberation
     # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libx11-dev libxext-dev
     pulseaudio pulseaudio-utils xvfb xdotool x11-apps x11-utils imagemagick openbox
     desktop-file-utils appstream dpkg-dev file xclip
     # the package, the metainfo and every file's licence, as Debian and REUSE check them
