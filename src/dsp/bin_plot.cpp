@@ -18,9 +18,6 @@ int32_t plotOne(float mag, int32_t vScale)
 }
 
 #if defined(__x86_64__)
-constexpr int32_t kAvx2Bins = 4;
-constexpr int32_t kAvx512Bins = 8;
-
 using PlotKernel
     = void (*)(const cpx*, int32_t, plotkernels::Scale, int32_t, const uint32_t*, int32_t*);
 
@@ -76,11 +73,12 @@ void plotBins(const cpx* spectrum, int32_t count, int32_t vScale, int32_t* plotV
     case PlotPath::scalar:
         break;
     case PlotPath::avx2:
-        done = plotBinsBy(plotkernels::plotBinsAvx2, kAvx2Bins, spectrum, count, vScale, plotVal);
+        done = plotBinsBy(
+            plotkernels::plotBinsAvx2, plotkernels::kAvx2Bins, spectrum, count, vScale, plotVal);
         break;
     case PlotPath::avx512:
-        done = plotBinsBy(
-            plotkernels::plotBinsAvx512, kAvx512Bins, spectrum, count, vScale, plotVal);
+        done = plotBinsBy(plotkernels::plotBinsAvx512, plotkernels::kAvx512Bins, spectrum, count,
+            vScale, plotVal);
         break;
     }
 #else

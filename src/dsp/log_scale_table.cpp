@@ -2,6 +2,7 @@
 
 #include "dsp/formulas.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <stdexcept>
@@ -18,6 +19,24 @@
 // check plotValue against value() on both sides of every step and at both ends of every bucket.
 
 namespace {
+
+// One value at a time, for LogScaleTable::lookup.
+struct ScalarLanes {
+    using Ints = int32_t;
+    static Ints splat(int32_t i) { return i; }
+    static Ints max(Ints a, Ints b) { return std::max(a, b); }
+    static Ints sub(Ints a, Ints b) { return a - b; }
+    static Ints bitAnd(Ints a, Ints b) { return a & b; }
+    static Ints shiftRight(Ints a, int32_t bits)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(a) >> bits);
+    }
+    static Ints greater(Ints a, Ints b) { return a > b ? -1 : 0; }
+    static Ints gather(const uint32_t* entries, Ints index)
+    {
+        return static_cast<int32_t>(entries[index]);
+    }
+};
 
 float fromBits(uint32_t bits) { return std::bit_cast<float>(bits); }
 
@@ -83,16 +102,9 @@ LogScaleTable::LogScaleTable()
 
 int32_t LogScaleTable::value(float mag) const
 {
-    uint32_t bits = std::bit_cast<uint32_t>(mag);
+    const uint32_t bits = std::bit_cast<uint32_t>(mag);
     if (bits >= kEndBits) {
         return plotValue(mag, kLogarithmicScale);
     }
-    if (bits < kLowestBits) {
-        bits = kLowestBits;
-    }
-    const uint32_t offset = bits - kLowestBits;
-    const uint32_t entry = table[offset >> kBucketBits];
-    const uint32_t position = offset & ((1u << kBucketBits) - 1);
-    return static_cast<int32_t>(entry >> kStartShift)
-        + (position >= (entry & kPositionMask) ? 1 : 0);
+    return lookup<ScalarLanes>(static_cast<int32_t>(bits), table.get());
 }

@@ -28,6 +28,8 @@ public:
     static constexpr int32_t kStartShift = 16;
     static constexpr uint32_t kPositionMask = 0xFFFF;
     static constexpr uint32_t kNoStep = 1u << kBucketBits;
+    // The position of a pattern within its bucket.
+    static constexpr uint32_t kBucketMask = (1u << kBucketBits) - 1;
 
     // The table of kLogarithmicScale.
     static const LogScaleTable& instance();
@@ -37,6 +39,28 @@ public:
 
     // kBuckets entries, for vector lookups.
     const uint32_t* entries() const { return table.get(); }
+
+    // The lookup behind value(), written once for one magnitude and for a register of them:
+    // bits are float patterns of magnitudes below kEndBits (0 or above, so they order like signed
+    // integers), entries the table's. Lanes gives a type Ints of 32-bit lanes and, lane by lane,
+    // splat(i), max(a, b) (signed), sub(a, b), bitAnd(a, b), shiftRight(a, bits) (logical),
+    // greater(a, b) (all ones, minus one, where a > b, else 0) and gather(entries, index).
+    template <class Lanes>
+    static typename Lanes::Ints lookup(typename Lanes::Ints bits, const uint32_t* entries)
+    {
+        using Ints = typename Lanes::Ints;
+        // Patterns below the table plot like its first one.
+        const Ints lowest = Lanes::splat(static_cast<int32_t>(kLowestBits));
+        const Ints offset = Lanes::sub(Lanes::max(bits, lowest), lowest);
+        const Ints entry = Lanes::gather(entries, Lanes::shiftRight(offset, kBucketBits));
+        const Ints start = Lanes::shiftRight(entry, kStartShift);
+        const Ints stepAt = Lanes::bitAnd(entry, Lanes::splat(static_cast<int32_t>(kPositionMask)));
+        const Ints position
+            = Lanes::bitAnd(offset, Lanes::splat(static_cast<int32_t>(kBucketMask)));
+        // One more from the step on: minus the minus one where the position has reached it.
+        const Ints stepped = Lanes::greater(position, Lanes::sub(stepAt, Lanes::splat(1)));
+        return Lanes::sub(start, stepped);
+    }
 
 private:
     LogScaleTable();
