@@ -6,7 +6,7 @@
 #include "app/form1.h"
 #include "platform/vcl/vcl.h"
 #include "platform/wave/driver.h"
-#include "platform/wave/scripted_driver.h"
+#include "support/wave/scripted_driver.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,6 @@
 #include "platform/message_box.h"
 
 #include "platform/text/qt_text.h"
-#include "platform/vcl/application.h"
 #include "platform/window_registry.h"
 #include "platform/window_target.h"
 

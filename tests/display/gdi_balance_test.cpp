@@ -3,7 +3,7 @@
 
 #include "display_test_support.h"
 #include "form1_fixture.h"
-#include "platform/gdi/gdi_stats.h"
+#include "support/gdi/gdi_stats.h"
 
 #include <functional>
 #include <ostream>

@@ -1,7 +1,7 @@
 // Device contexts, pens and brushes drawing on a panel's surface.
 
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/gdi_stats.h"
+#include "support/gdi/gdi_stats.h"
 #include "platform/vcl/panel.h"
 
 #include <gtest/gtest.h>

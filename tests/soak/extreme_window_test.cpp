@@ -3,7 +3,7 @@
 // trace's 2048 values. Blocks keep coming on every horizontal compression; the window must take
 // them all.
 
-#include "platform/gdi/gdi_stats.h"
+#include "support/gdi/gdi_stats.h"
 #include "recording_window.h"
 
 #include <ostream>

@@ -2,7 +2,7 @@
 // and the window size change. Every block must reach the screen, and nothing may pile up: no
 // drawing object, no memory.
 
-#include "platform/gdi/gdi_stats.h"
+#include "support/gdi/gdi_stats.h"
 #include "recording_window.h"
 
 #include <chrono>

@@ -7,7 +7,7 @@
 #include "capture_buffers.h"
 
 #include "platform/wave/pulse_driver.h"
-#include "platform/wave/scripted_driver.h"
+#include "support/wave/scripted_driver.h"
 #include "support/pulse/pulse_daemon.h"
 
 #include <gtest/gtest.h>

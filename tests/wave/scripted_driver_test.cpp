@@ -4,7 +4,7 @@
 #include "buffer_recorder.h"
 #include "capture_buffers.h"
 
-#include "platform/wave/scripted_driver.h"
+#include "support/wave/scripted_driver.h"
 
 #include <gtest/gtest.h>
 

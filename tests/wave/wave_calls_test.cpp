@@ -5,7 +5,7 @@
 #include "capture_buffers.h"
 
 #include "platform/wave/driver.h"
-#include "platform/wave/scripted_driver.h"
+#include "support/wave/scripted_driver.h"
 
 #include <gtest/gtest.h>
 

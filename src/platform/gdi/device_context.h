@@ -26,6 +26,7 @@ struct HDC__ {
 // deleteDeviceContext.
 HDC createDeviceContext(HWND window);
 void deleteDeviceContext(HDC dc);
+// How many device contexts exist: from GetDC not yet released, and the canvases'.
 int liveDeviceContexts();
 
 // What a drawing call works on: the context's window, found by handle, and its surface.

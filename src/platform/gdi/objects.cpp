@@ -1,9 +1,8 @@
 #include "platform/gdi/objects.h"
 
-#include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/gdi_stats.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -68,10 +67,8 @@ BOOL DeleteObject(HGDIOBJ object)
     return TRUE;
 }
 
-GdiStats gdiStats()
+int liveObjectCount(GdiKind kind)
 {
-    GdiStats stats { 0, 0, liveDeviceContexts() };
-    for (HGDIOBJ object : createdObjects())
-        ++(object->kind == GdiKind::pen ? stats.pens : stats.brushes);
-    return stats;
+    return static_cast<int>(std::ranges::count_if(
+        createdObjects(), [kind](HGDIOBJ object) { return object->kind == kind; }));
 }

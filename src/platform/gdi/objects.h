@@ -15,3 +15,5 @@ struct HGDIOBJ__ {
 
 // True for a stock object or a created pen or brush that has not been deleted.
 bool isLiveObject(HGDIOBJ object);
+// How many pens or brushes have been created and not yet deleted.
+int liveObjectCount(GdiKind kind);

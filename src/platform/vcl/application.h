@@ -4,9 +4,6 @@
 
 #include "platform/vcl/form.h"
 
-#include <functional>
-#include <optional>
-
 class TApplication : public TComponent {
 public:
     TApplication();
@@ -60,16 +57,3 @@ private:
     State* state_;
 };
 
-// What a message box was asked to show, for tests.
-struct MessageBoxRequest {
-    HWND owner;
-    AnsiString text; // Windows-1252, as passed
-    std::optional<AnsiString> caption; // empty for a null caption (the box shows "Error")
-    UINT flags;
-};
-
-// Replaces every message box (MessageBoxA, TApplication::MessageBox, ShowException) by the hook,
-// which returns the button chosen; an empty hook restores the real boxes. The hook may call
-// Application->ProcessMessages() to run the posted messages as the box's own loop would.
-using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
-void setMessageBoxHook(MessageBoxHook hook);

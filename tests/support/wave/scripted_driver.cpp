@@ -1,4 +1,4 @@
-#include "platform/wave/scripted_driver.h"
+#include "support/wave/scripted_driver.h"
 
 #include "platform/wave/error_text.h"
 

@@ -1,0 +1,10 @@
+#include "support/gdi/gdi_stats.h"
+
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/objects.h"
+
+GdiStats gdiStats()
+{
+    return { liveObjectCount(GdiKind::pen), liveObjectCount(GdiKind::brush),
+        liveDeviceContexts() };
+}
