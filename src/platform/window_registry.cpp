@@ -7,9 +7,12 @@
 #include <QObject>
 
 #include <atomic>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <shared_mutex>
 #include <unordered_map>
 
@@ -32,12 +35,78 @@ public:
         published.store(true, std::memory_order_release);
     }
 
+    // Qt deletes a posted event once it has been handled; the memory comes from MessageSlots.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
+
     // Read with acquire before the fields: the hand-over from the posting thread is then one the
     // thread sanitizer sees (Qt's own queue locks are invisible to it).
     std::atomic<bool> published { false };
     HWND window;
     TMessage message;
 };
+
+// The memory of the messages on their way, so that a capture thread reporting a block allocates
+// nothing: each open device has at most four reports under way, and a slot is free again once
+// Qt has handled its message. Should every slot be taken, a message comes from the heap. Lock
+// free: a slot is a bit of one word, taken and given back by any thread.
+class MessageSlots {
+public:
+    static MessageSlots& instance()
+    {
+        static MessageSlots pool;
+        return pool;
+    }
+
+    // A free slot, or null when every slot is taken.
+    void* take()
+    {
+        std::uint64_t used = used_.load(std::memory_order_relaxed);
+        while (used != kAllUsed) {
+            const int slot = std::countr_one(used);
+            const std::uint64_t taken = used | (std::uint64_t { 1 } << slot);
+            if (used_.compare_exchange_weak(used, taken, std::memory_order_acquire))
+                return storage_[slot].bytes;
+        }
+        return nullptr;
+    }
+
+    // Gives a slot back; false for memory that is not a slot.
+    bool give(void* memory)
+    {
+        const auto* slot = static_cast<const Slot*>(memory);
+        if (slot < storage_ || slot >= storage_ + kSlots)
+            return false;
+        const auto index = static_cast<unsigned>(slot - storage_);
+        used_.fetch_and(~(std::uint64_t { 1 } << index), std::memory_order_release);
+        return true;
+    }
+
+private:
+    static constexpr int kSlots = 64;
+    static constexpr std::uint64_t kAllUsed = ~std::uint64_t { 0 };
+    struct Slot {
+        alignas(std::max_align_t) std::byte bytes[sizeof(PostedMessage)];
+    };
+
+    Slot storage_[kSlots] {};
+    std::atomic<std::uint64_t> used_ { 0 };
+};
+
+void* PostedMessage::operator new(std::size_t size)
+{
+    if (size == sizeof(PostedMessage)) {
+        if (void* slot = MessageSlots::instance().take())
+            return slot;
+    }
+    return ::operator new(size);
+}
+
+void PostedMessage::operator delete(void* memory, std::size_t size)
+{
+    if (!MessageSlots::instance().give(memory))
+        ::operator delete(memory, size);
+}
 
 // Lives on the GUI thread and hands each posted message to its window there. Every message goes
 // through this one object, so Qt's queue keeps them in the order they were posted.

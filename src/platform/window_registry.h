@@ -15,7 +15,8 @@ void unregisterWindow(HWND window);
 WindowTarget* findWindow(HWND window);
 
 // Queues a message for the window's target; false when the handle is unknown or retired or there
-// is no application to deliver it. Any thread.
+// is no application to deliver it. Any thread; allocates nothing while fewer than 64 messages are
+// under way, so a capture thread can report its blocks.
 bool postWindowMessage(HWND window, const TMessage& message);
 
 // Messages can be posted between these two calls, which the application scope makes on the GUI
