@@ -32,9 +32,9 @@ struct ScalarLanes {
         return static_cast<int32_t>(static_cast<uint32_t>(a) >> bits);
     }
     static Ints greater(Ints a, Ints b) { return a > b ? -1 : 0; }
-    static Ints gather(const uint32_t* entries, Ints index)
+    static Ints gather(const uint32_t* buckets, Ints index)
     {
-        return static_cast<int32_t>(entries[index]);
+        return static_cast<int32_t>(buckets[index]);
     }
 };
 

@@ -42,17 +42,17 @@ public:
 
     // The lookup behind value(), written once for one magnitude and for a register of them:
     // bits are float patterns of magnitudes below kEndBits (0 or above, so they order like signed
-    // integers), entries the table's. Lanes gives a type Ints of 32-bit lanes and, lane by lane,
-    // splat(i), max(a, b) (signed), sub(a, b), bitAnd(a, b), shiftRight(a, bits) (logical),
-    // greater(a, b) (all ones, minus one, where a > b, else 0) and gather(entries, index).
+    // integers), buckets the table's entries. Lanes gives a type Ints of 32-bit lanes and, lane by
+    // lane, splat(i), max(a, b) (signed), sub(a, b), bitAnd(a, b), shiftRight(a, bits) (logical),
+    // greater(a, b) (all ones, minus one, where a > b, else 0) and gather(buckets, index).
     template <class Lanes>
-    static typename Lanes::Ints lookup(typename Lanes::Ints bits, const uint32_t* entries)
+    static typename Lanes::Ints lookup(typename Lanes::Ints bits, const uint32_t* buckets)
     {
         using Ints = typename Lanes::Ints;
         // Patterns below the table plot like its first one.
         const Ints lowest = Lanes::splat(static_cast<int32_t>(kLowestBits));
         const Ints offset = Lanes::sub(Lanes::max(bits, lowest), lowest);
-        const Ints entry = Lanes::gather(entries, Lanes::shiftRight(offset, kBucketBits));
+        const Ints entry = Lanes::gather(buckets, Lanes::shiftRight(offset, kBucketBits));
         const Ints start = Lanes::shiftRight(entry, kStartShift);
         const Ints stepAt = Lanes::bitAnd(entry, Lanes::splat(static_cast<int32_t>(kPositionMask)));
         const Ints position

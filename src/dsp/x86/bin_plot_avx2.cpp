@@ -1,4 +1,4 @@
-// Magnitudes and plot values four bins at a time. This file alone is compiled for AVX2.
+// Magnitudes and plot values four bins at a time. Compiled for AVX2 (see CMakeLists.txt).
 
 #include "dsp/bin_plot_kernels.h"
 #include "dsp/bin_plot_vector.h"

@@ -1,15 +1,9 @@
-// Magnitudes and plot values eight bins at a time. This file alone is compiled for AVX-512 F and
-// DQ (unsigned 64-bit integers to double).
+// Magnitudes and plot values eight bins at a time. Compiled for AVX-512 F and DQ (DQ converts
+// unsigned 64-bit integers to double; see CMakeLists.txt).
 
 #include "dsp/bin_plot_kernels.h"
 #include "dsp/bin_plot_vector.h"
-
-// GCC 12's AVX-512 intrinsics start their results from a self-initialised "undefined" register,
-// which its own uninitialised-use check then reports wherever they are inlined.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
+#include "dsp/x86/avx512_intrinsics.h"
 
 namespace plotkernels {
 

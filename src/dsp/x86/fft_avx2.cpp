@@ -1,4 +1,4 @@
-// Butterflies in 256-bit registers, four points each. This file alone is compiled for AVX2.
+// Butterflies in 256-bit registers, four points each. Compiled for AVX2 (see CMakeLists.txt).
 
 #include "dsp/fft_kernels.h"
 #include "dsp/fft_vector.h"

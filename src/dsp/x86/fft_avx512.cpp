@@ -1,16 +1,11 @@
-// Butterflies in 512-bit registers, eight points each. This file alone is compiled for AVX-512 F.
+// Butterflies in 512-bit registers, eight points each. Compiled for AVX-512 F and DQ (see
+// CMakeLists.txt).
 
 #include "dsp/fft_kernels.h"
 #include "dsp/fft_vector.h"
+#include "dsp/x86/avx512_intrinsics.h"
 
 #include <cstring>
-
-// GCC 12's AVX-512 intrinsics start their results from a self-initialised "undefined" register,
-// which its own uninitialised-use check then reports wherever they are inlined.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
 
 namespace fftkernels {
 

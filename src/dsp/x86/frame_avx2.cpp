@@ -1,4 +1,4 @@
-// Windowing eight samples at a time. This file alone is compiled for AVX2.
+// Windowing eight samples at a time. Compiled for AVX2 (see CMakeLists.txt).
 
 #include "dsp/frame_kernels.h"
 
