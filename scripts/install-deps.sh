@@ -16,7 +16,7 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libx11-dev libxext-dev
     pulseaudio pulseaudio-utils xvfb xdotool x11-apps x11-utils imagemagick openbox
-    desktop-file-utils appstream dpkg-dev file xclip
+    desktop-file-utils appstream dpkg-dev file xclip gdb
     # the package, the metainfo and every file's licence, as Debian and REUSE check them
     lintian reuse
     # fuzzing and the thread sanitizer build

@@ -3,7 +3,7 @@
 #include "window_helpers.h"
 
 #include "app/about.h"
-#include "platform/message_box.h"
+#include "platform/windows/message_box.h"
 #include "support/gui/desktop_font.h"
 
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the display tests: comparing and printing rectangles, and reading surfaces.
 
-#include "platform/gdi/surface.h"
+#include "platform/pixels/surface.h"
 #include "platform/win.h"
 
 #include <ostream>

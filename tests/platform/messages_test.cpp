@@ -1,6 +1,6 @@
 // Posted messages, message boxes and exceptions escaping the program's handlers.
 
-#include "platform/message_box.h"
+#include "platform/windows/message_box.h"
 #include "platform/vcl/vcl.h"
 #include "support/gui/desktop_font.h"
 

@@ -1,6 +1,6 @@
 // The pixel rules of the drawing interface, on bare surfaces.
 
-#include "platform/gdi/raster.h"
+#include "platform/pixels/raster.h"
 
 #include <gtest/gtest.h>
 

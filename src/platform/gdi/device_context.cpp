@@ -2,9 +2,9 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/objects.h"
-#include "platform/gdi/raster.h"
-#include "platform/window_registry.h"
-#include "platform/window_target.h"
+#include "platform/pixels/raster.h"
+#include "platform/windows/window_registry.h"
+#include "platform/windows/window_target.h"
 
 #include <unordered_set>
 

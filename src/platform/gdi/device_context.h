@@ -3,7 +3,7 @@
 // it was made for, looked up by handle at every call, so a context that outlives its window draws
 // nothing. GUI thread only.
 
-#include "platform/gdi/dirty_area.h"
+#include "platform/pixels/dirty_area.h"
 #include "platform/win.h"
 
 class Surface;

@@ -2,9 +2,9 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/raster.h"
+#include "platform/pixels/raster.h"
 #include "platform/text/qt_text.h"
-#include "platform/window_target.h"
+#include "platform/windows/window_target.h"
 
 #include <QFontMetrics>
 #include <QImage>

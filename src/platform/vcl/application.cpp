@@ -1,11 +1,11 @@
 #include "platform/vcl/application.h"
 
-#include "platform/message_box.h"
+#include "platform/windows/message_box.h"
 #include "platform/text/qt_text.h"
 #include "platform/vcl/application_internal.h"
 #include "platform/vcl/guard.h"
-#include "platform/window_registry.h"
-#include "platform/window_target.h"
+#include "platform/windows/window_registry.h"
+#include "platform/windows/window_target.h"
 
 #include <QApplication>
 #include <QFile>

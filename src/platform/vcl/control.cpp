@@ -2,7 +2,7 @@
 
 #include "platform/text/qt_text.h"
 #include "platform/vcl/control_widget.h"
-#include "platform/window_registry.h"
+#include "platform/windows/window_registry.h"
 
 #include <QPointer>
 

@@ -3,7 +3,7 @@
 // implements this, so the control's generic code can reach what differs between kinds. The
 // widget lives exactly as long as its control. GUI thread only.
 
-#include "platform/window_target.h"
+#include "platform/windows/window_target.h"
 
 #include <QSize>
 #include <QString>

@@ -8,7 +8,7 @@
 // topRow + y at image row y (topRow is 0 unless the program chooses it). Image pixels outside the
 // bitmap show white. Every change to the bitmap invalidates the image.
 
-#include "platform/gdi/surface.h"
+#include "platform/pixels/surface.h"
 #include "platform/vcl/control.h"
 
 struct TRect : RECT {

@@ -1,6 +1,6 @@
 #include "platform/vcl/panel.h"
 
-#include "platform/gdi/raster.h"
+#include "platform/pixels/raster.h"
 #include "platform/vcl/control_widget.h"
 #include "platform/vcl/x11_presenter.h"
 

@@ -8,7 +8,7 @@
 // bevel: a raised one-pixel outer bevel (white top and left edges, dark bottom and right edges),
 // or nothing with bvNone.
 
-#include "platform/gdi/surface.h"
+#include "platform/pixels/surface.h"
 #include "platform/vcl/control.h"
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };

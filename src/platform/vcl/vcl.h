@@ -1,7 +1,7 @@
 #pragma once
 // The whole window framework.
 
-#include "platform/message_box.h"
+#include "platform/windows/message_box.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/colors.h"
 #include "platform/vcl/control.h"

@@ -1,6 +1,6 @@
 #include "platform/vcl/x11_presenter.h"
 
-#include "platform/gdi/surface.h"
+#include "platform/pixels/surface.h"
 
 #include <QGuiApplication>
 #include <QRegion>

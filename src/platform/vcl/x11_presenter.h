@@ -8,7 +8,7 @@
 // still holds older pixels for those parts, so whoever presents must have the widget repainted
 // through Qt before Qt next shows that part of its backing store, which it does on an expose.
 
-#include "platform/vcl/shown_rows.h"
+#include "platform/pixels/shown_rows.h"
 
 #include <QPoint>
 #include <QRect>

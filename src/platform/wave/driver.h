@@ -10,7 +10,7 @@
 // widget and allocates nothing per block. The queue of buffers is shared between the two threads
 // only behind the driver's own lock.
 
-#include "platform/wave/wave.h"
+#include "platform/wave/wave_types.h"
 
 #include <chrono>
 #include <functional>

@@ -2,7 +2,7 @@
 // The plain-words descriptions of the wave error codes, which the program shows as they are when
 // the input cannot be opened.
 
-#include "platform/wave/wave.h"
+#include "platform/wave/wave_types.h"
 
 #include <string>
 #include <string_view>

@@ -5,7 +5,7 @@
 //
 // Not synchronised: the driver that owns the table guards it.
 
-#include "platform/wave/wave.h"
+#include "platform/wave/wave_types.h"
 
 #include <map>
 #include <memory>

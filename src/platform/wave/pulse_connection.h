@@ -8,7 +8,7 @@
 // the library's callbacks, also with the lock held, and a callback that changes what a waiter
 // waits for calls signal().
 
-#include "platform/wave/wave.h"
+#include "platform/wave/wave_types.h"
 
 #include <pulse/pulseaudio.h>
 

@@ -15,7 +15,7 @@
 // Threads: one thread at a time, the one that makes the wave calls; a question blocks it until the
 // server has answered, at most kServerAnswerLimit.
 
-#include "platform/wave/wave.h"
+#include "platform/wave/wave_types.h"
 
 #include <bitset>
 #include <chrono>

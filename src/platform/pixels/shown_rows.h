@@ -8,7 +8,7 @@
 // reports one rectangle from its highest point down to its lowest, across every column it
 // touched; what can differ is the few rows around the old and the new trace in each column.
 
-#include "platform/gdi/surface.h"
+#include "platform/pixels/surface.h"
 
 #include <QRect>
 

@@ -1,6 +1,6 @@
 #include "platform/win.h"
 
-#include "platform/window_registry.h"
+#include "platform/windows/window_registry.h"
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -1,4 +1,4 @@
-#include "platform/gdi/surface.h"
+#include "platform/pixels/surface.h"
 
 #include <algorithm>
 

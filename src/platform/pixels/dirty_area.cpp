@@ -1,4 +1,4 @@
-#include "platform/gdi/dirty_area.h"
+#include "platform/pixels/dirty_area.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/gdi/raster.h"
+#include "platform/pixels/raster.h"
 
 #include <algorithm>
 #include <cstdint>

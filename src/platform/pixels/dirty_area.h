@@ -5,7 +5,7 @@
 // the window system to show a strip along the trace, not the whole plot, and the count of
 // rectangles stays bounded by the surface's width. GUI thread only.
 
-#include "platform/gdi/raster.h"
+#include "platform/pixels/raster.h"
 #include "platform/win.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
-#include "platform/message_box.h"
+#include "platform/windows/message_box.h"
 
 #include "platform/text/qt_text.h"
-#include "platform/window_registry.h"
-#include "platform/window_target.h"
+#include "platform/windows/window_registry.h"
+#include "platform/windows/window_target.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "platform/window_registry.h"
+#include "platform/windows/window_registry.h"
 
-#include "platform/window_target.h"
+#include "platform/windows/window_target.h"
 
 #include <QCoreApplication>
 #include <QEvent>

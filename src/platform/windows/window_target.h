@@ -3,8 +3,8 @@
 // pixels GetDC draws into, how to show them, where posted messages go, the font of its text and
 // the widget that owns its message boxes. GUI thread only.
 
-#include "platform/gdi/dirty_area.h"
-#include "platform/gdi/surface.h"
+#include "platform/pixels/dirty_area.h"
+#include "platform/pixels/surface.h"
 #include "platform/win.h"
 
 #include <QFont>

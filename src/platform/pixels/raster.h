@@ -6,7 +6,7 @@
 // right/bottom excluded), or an empty rectangle (all zero) when it changed nothing: nothing of it
 // lies on the surface, or it filled with the surface's background where that is all there was.
 
-#include "platform/gdi/surface.h"
+#include "platform/pixels/surface.h"
 #include "platform/win.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/vcl/shown_rows.h"
+#include "platform/pixels/shown_rows.h"
 
 #include <algorithm>
 
