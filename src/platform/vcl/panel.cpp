@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -40,6 +39,23 @@ COLORREF bevelShadow()
 // On X11 the drawing goes straight onto the window, past Qt's backing store; when the window is
 // next exposed the panel has Qt repaint it from the surface, drawing and all, before Qt shows the
 // backing store's older copy.
+
+// Where the panel's pixels stand between the surface, Qt's backing store and the screen. Each
+// change of state is made where it happens, with the reason beside it.
+enum class PaintState {
+    // The surface waits for its background (after an invalidation): the next paint fills it,
+    // dropping what was drawn, and nothing is put on the screen past Qt before then.
+    BackgroundPending,
+    // Qt's backing store holds what the screen shows: a paint the window system asks for is a
+    // background paint.
+    InStep,
+    // The presenter has put drawing on the screen past Qt: the backing store holds older pixels,
+    // so an expose of the window has Qt repaint the panel from the surface first.
+    ScreenAhead,
+    // The paint under way, or the one asked for after an expose, shows the surface as it is.
+    ShowingSurface,
+};
+
 class PanelWidget : public QWidget, public ControlWidget {
 public:
     PanelWidget()
@@ -51,11 +67,7 @@ public:
 
     QWidget* widget() override { return this; }
 
-    Surface* drawingSurface() override
-    {
-        matchSize();
-        return &surface;
-    }
+    Surface* drawingSurface() override { return &surface; }
 
     // Only the changed bands go to the window system, which copies just those pixels.
     void surfaceDrawn(const DirtyArea& drawn) override
@@ -65,17 +77,25 @@ public:
             changedBands.emplace_back(
                 band.left, band.top, band.right - band.left, band.bottom - band.top);
         });
-        if (!backgroundPending && presenter && presenter->present(*this, surface, changedBands)) {
+        if (state != PaintState::BackgroundPending && presenter
+            && presenter->present(*this, surface, changedBands)) {
             watchExposures();
-            backingStoreBehind = true;
+            state = PaintState::ScreenAhead; // the drawing went past the backing store
             return;
         }
         QRegion region;
         for (const QRect& band : changedBands)
             region += band;
-        showingDrawing = true;
+        if (state == PaintState::BackgroundPending) {
+            repaint(region); // the background comes first, as the window system would paint it
+            return;
+        }
+        // The backing store takes only these bands: if it was behind elsewhere, it stays so.
+        const PaintState after
+            = state == PaintState::ScreenAhead ? PaintState::ScreenAhead : PaintState::InStep;
+        state = PaintState::ShowingSurface;
         repaint(region);
-        showingDrawing = false;
+        state = after;
     }
 
     void geometryChanged() override { matchSize(); }
@@ -116,9 +136,11 @@ protected:
         // Qt shows this paint itself.
         if (presenter)
             presenter->forgetScreen();
-        const bool keepsDrawing = showingDrawing || std::exchange(reshowing, false);
-        if (!keepsDrawing || backgroundPending)
-            paintBackground();
+        if (state == PaintState::ShowingSurface)
+            state = PaintState::InStep; // shown as it is, now also in the backing store
+        else
+            paintBackground(); // a window-system paint, or the background was pending
+
         // The image reads the surface's own pixels: nothing is copied but the exposed parts.
         const QImage image(reinterpret_cast<const uchar*>(surface.bits()), surface.width(),
             surface.height(), surface.width() * static_cast<int>(sizeof(std::uint32_t)),
@@ -139,10 +161,9 @@ protected:
     // it must hold the surface first. Qt paints what is marked for repainting before it shows.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Expose && backingStoreBehind && watched == exposureSource
-            && exposureSource->isExposed()) {
-            backingStoreBehind = false;
-            reshowing = true;
+        if (event->type() == QEvent::Expose && state == PaintState::ScreenAhead
+            && watched == exposureSource && exposureSource->isExposed()) {
+            state = PaintState::ShowingSurface; // Qt repaints what the screen shows
             update();
         }
         return QWidget::eventFilter(watched, event);
@@ -153,7 +174,7 @@ private:
     void invalidate()
     {
         ++invalidations;
-        backgroundPending = true;
+        state = PaintState::BackgroundPending;
         update();
     }
 
@@ -187,7 +208,8 @@ private:
             paintBevel(kBevelLight, bevelShadow());
         else if (bevel == bvLowered)
             paintBevel(bevelShadow(), kBevelLight);
-        backgroundPending = false;
+        if (state == PaintState::BackgroundPending)
+            state = PaintState::InStep; // the paint that was asked for shows it
     }
 
     // One pixel wide: one colour along the top and left edges, the other along the right and
@@ -202,15 +224,10 @@ private:
         raster::fillRect(surface, { 1, bottom - 1, right, bottom }, bottomRight);
     }
 
-    bool showingDrawing = false;
-    bool backgroundPending = true;
+    PaintState state = PaintState::BackgroundPending;
     std::unique_ptr<X11Presenter> presenter;
     // The bands of the last drawing shown, kept so that showing a block allocates nothing.
     std::vector<QRect> changedBands;
-    // Qt's backing store holds an older copy of some drawing than the screen.
-    bool backingStoreBehind = false;
-    // The next paint shows the surface as it is, as for a drawing: the repaint after an expose.
-    bool reshowing = false;
     QPointer<QWindow> exposureSource;
 };
 
