@@ -10,7 +10,7 @@ set -euo pipefail
 
 packages=(
     # toolchain
-    g++ cmake ninja-build pkg-config git
+    g++ cmake ninja-build pkg-config git python3
     # program
     qt6-base-dev libqt6svg6 libpulse-dev libxcb1-dev fonts-liberation
     # tests and benchmarks
