@@ -1,5 +1,5 @@
 #include "app/form1.h"
-#include "app/scale_commands.h"
+#include "display/horizontal_scale.h"
 
 // The scale menus. Each item is a radio item of its menu, so checking it moves the bullet there
 // from the item that had it, and the menu always shows the value the window holds.

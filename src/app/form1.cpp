@@ -1,11 +1,12 @@
 #include "app/form1.h"
 
+#include "display/horizontal_scale.h"
+
 TForm1* Form1 = nullptr;
 
 namespace {
 
 constexpr std::int32_t kPlotUnitsPerRow = 32;
-constexpr std::int32_t kNormalHorizontalScale = 1;
 
 } // namespace
 
@@ -14,11 +15,11 @@ TForm1::TForm1(TComponent* Owner)
 {
     loadFormDescription();
 
-    recording = 0;
-    bufIndex = 0;
+    capture.recording = 0;
+    capture.bufIndex = 0;
     vDiv = kPlotUnitsPerRow;
     vScale = kLinearScaleX2; // "x2 linear" is checked in the menu
-    hScale = kNormalHorizontalScale; // "Normal" is checked in the menu
+    hScale = kHorizontalNormal; // "Normal" is checked in the menu
 
     fftEngine = std::make_unique<fft>(kFftBits);
     fillHanning(hanning.data());
@@ -40,4 +41,4 @@ void TForm1::Dispatch(void* Message)
     TForm::Dispatch(Message);
 }
 
-void TForm1::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) { stopRecording(); }
+void TForm1::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) { stopCapture(capture); }

@@ -3,23 +3,20 @@
 // Everything here runs on the GUI thread, one handler at a time; the wave device only posts
 // MM_WIM_DATA, which Dispatch sends to MMWimData.
 //
-// The class is declared here once; its methods are defined in the folder of their subsystem:
-// app/ (construction, form description, layout, close, menu commands, About), audio/ (capture,
-// block analysis, device capabilities report), display/ (clip indicator, level bar, trace, rulers).
+// The class is declared here and defined in app/, under the design's names. The methods of the
+// capture, the block pipeline and the drawing are one-line calls into audio/ and display/, which
+// take the window's state as arguments and know nothing of the window.
 
+#include "audio/block_analysis.h"
+#include "audio/capture.h"
 #include "dsp/analysis.h"
 #include "dsp/fft.h"
 #include "platform/vcl/vcl.h"
-#include "platform/wave/wave.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-
-// Capture buffers circulating between the device and the window.
-inline constexpr int kWaveBuffers = 4;
-// Bytes in one capture buffer: one block of 16-bit samples.
-inline constexpr DWORD kBlockBytes = kBlockSamples * sizeof(std::int16_t);
+#include <span>
 
 class TForm1 : public TForm {
 public:
@@ -88,44 +85,35 @@ private:
     friend struct TForm1Probe;
 
     // Main-window state, zero until the constructor sets the defaults.
-    std::array<std::array<std::int16_t, kBlockSamples>, kWaveBuffers> waveBuf {}; // buffer i: row i
-    std::int32_t bufIndex {}; // 0 .. 3: the buffer whose return is expected next
+    WaveCapture capture; // waveBuf, bufIndex, recording, hWaveIn, waveHdr
     std::int32_t hScale {}; // 1, 2 or 3 plot values per pixel column
     std::int32_t vDiv {}; // plot units per pixel row
     std::int32_t vScale {}; // vertical scale code: 1 .. 32 linear, -2 square root, 132 log
-    std::int32_t recording {}; // 1 while the input device is open and capturing
-    HWAVEIN hWaveIn {};
-    std::array<WAVEHDR, kWaveBuffers> waveHdr {}; // header i describes buffer i
     std::unique_ptr<fft> fftEngine;
     std::array<std::int32_t, kFrameSamples> hanning {};
 
     // The block handled last, copied while its message was handled (at Start: buffer 3): the older
     // half of the next frame. Its buffer is queued with the device again by then, so the device
     // may be writing into it.
-    std::array<std::int16_t, kBlockSamples> previousBlock {};
+    Block previousBlock {};
 
-    // Results of the block being handled; kept here so that no block allocates.
-    std::array<cpx, kFrameSamples> frame {};
-    std::array<cpx, kFrameSamples> spectrum {};
-    std::array<std::int32_t, kBins> plotVal {};
-    FramePeaks peaks {};
-    float levelDb {};
+    // What the pipeline makes of the block being handled; kept here so that no block allocates.
+    BlockResults results;
 
     void loadFormDescription();
 
-    // The block pipeline and its steps.
+    // The block pipeline, in the order MMWimData runs its steps: the block returned by the device
+    // into the frame and its peaks, the clip flag to the indicator, the frame into the plot values
+    // and the level, the level to the bar, the plot values to the trace.
     void MMWimData(TMessage& Message);
-    void AssembleFrame();
-    void AnalyseFrame();
-    void ShowClipIndicator();
-    void DrawLevelBar();
-    void DrawTrace();
+    FramePeaks AssembleFrame(const Block& block, std::span<cpx, kFrameSamples> frame);
+    void ShowClipIndicator(bool clipping);
+    float AnalyseFrame(std::span<const cpx, kFrameSamples> frame, const FramePeaks& peaks,
+        std::span<std::int32_t, kBins> plotVal);
+    void DrawLevelBar(float levelDb);
+    void DrawTrace(std::span<const std::int32_t, kBins> plotVal, bool clipping);
 
-    // Capture helpers.
-    void prepareHeader(int index);
-    void stopRecording();
-
-    // The rulers.
+    // The rulers, for the window's vDiv and hScale.
     void DrawVerticalRuler();
     void DrawFreqScale();
 };

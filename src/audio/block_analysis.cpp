@@ -1,17 +1,9 @@
-// The two stages of the block analysis, on the window's buffers and working storage.
+#include "audio/block_analysis.h"
 
-#include "app/form1.h"
-
-// The frame is the previous block followed by the block just returned, buffer bufIndex. The
-// previous block's buffer, (bufIndex + 3) mod 4, is queued with the device again, so it is read
-// from the copy made when it was handled; this block is copied in turn for the next frame.
-void TForm1::AssembleFrame()
+FramePeaks assembleBlockFrame(Block& previousBlock, const Block& block,
+    std::span<const std::int32_t, kFrameSamples> hanning, std::span<cpx, kFrameSamples> frame)
 {
-    peaks = assembleFrame(previousBlock, waveBuf[bufIndex], hanning, frame);
-    previousBlock = waveBuf[bufIndex];
-}
-
-void TForm1::AnalyseFrame()
-{
-    levelDb = analyseFrame(*fftEngine, frame, vScale, peaks, spectrum, plotVal);
+    const FramePeaks peaks = assembleFrame(previousBlock, block, hanning, frame);
+    previousBlock = block;
+    return peaks;
 }

@@ -1,8 +1,6 @@
-// Capture: the Start and Stop sequences and the per-block pipeline. Four buffers circulate between
-// the wave device and the window; the device fills them in the order queued and posts one
-// MM_WIM_DATA per filled buffer, so the buffer a message reports is always bufIndex.
+#include "audio/capture.h"
 
-#include "app/form1.h"
+#include "platform/vcl/vcl.h"
 
 namespace {
 
@@ -26,24 +24,24 @@ void reclaim(HWAVEIN device, WAVEHDR& header)
     while (waveInUnprepareHeader(device, &header, kHeaderSize) == WAVERR_STILLPLAYING) { }
 }
 
-} // namespace
-
 // Sets up header index for its buffer and prepares it, as before every queueing.
-void TForm1::prepareHeader(int index)
+void prepareHeader(WaveCapture& capture, int index)
 {
-    WAVEHDR& header = waveHdr[index];
-    header.lpData = reinterpret_cast<char*>(waveBuf[index].data());
+    WAVEHDR& header = capture.waveHdr[index];
+    header.lpData = reinterpret_cast<char*>(capture.waveBuf[index].data());
     header.dwBufferLength = kBlockBytes;
     header.dwBytesRecorded = 0;
     header.dwUser = 0;
     header.dwFlags = 0;
     header.dwLoops = 0;
-    waveInPrepareHeader(hWaveIn, &header, kHeaderSize);
+    waveInPrepareHeader(capture.hWaveIn, &header, kHeaderSize);
 }
 
-void TForm1::Button1Click(TObject* /*Sender*/)
+} // namespace
+
+void startCapture(WaveCapture& capture, HWND window, Block& previousBlock)
 {
-    if (recording)
+    if (capture.recording)
         return;
 
     WAVEFORMATEX format {};
@@ -55,8 +53,8 @@ void TForm1::Button1Click(TObject* /*Sender*/)
     format.wBitsPerSample = kBitsPerSample;
     format.cbSize = 0;
 
-    const MMRESULT opened = waveInOpen(&hWaveIn, WAVE_MAPPER, &format,
-        reinterpret_cast<std::uintptr_t>(static_cast<HWND>(Handle)), 0, CALLBACK_WINDOW);
+    const MMRESULT opened = waveInOpen(&capture.hWaveIn, WAVE_MAPPER, &format,
+        reinterpret_cast<std::uintptr_t>(window), 0, CALLBACK_WINDOW);
     if (opened != MMSYSERR_NOERROR) {
         char text[kErrorTextChars];
         waveInGetErrorTextA(opened, text, kErrorTextChars);
@@ -67,61 +65,56 @@ void TForm1::Button1Click(TObject* /*Sender*/)
     // The first frame's older half is buffer 3 as it stands now (silence after the window's
     // creation, else the device's last writing into it before the previous Stop), taken before
     // the buffer goes to the device.
-    previousBlock = waveBuf[kWaveBuffers - 1];
+    previousBlock = capture.waveBuf[kWaveBuffers - 1];
 
     // A device that could not be set going is closed again after the box, so that no capture
     // stream stays open behind the user's back; the next Start opens it afresh.
     for (int i = 0; i < kWaveBuffers; ++i) {
-        prepareHeader(i);
-        if (waveInAddBuffer(hWaveIn, &waveHdr[i], kHeaderSize) != MMSYSERR_NOERROR) {
+        prepareHeader(capture, i);
+        if (waveInAddBuffer(capture.hWaveIn, &capture.waveHdr[i], kHeaderSize)
+            != MMSYSERR_NOERROR) {
             warn(kAddFailedText);
-            waveInClose(hWaveIn);
+            waveInClose(capture.hWaveIn);
             return;
         }
     }
-    bufIndex = 0;
-    if (waveInStart(hWaveIn) != MMSYSERR_NOERROR) {
+    capture.bufIndex = 0;
+    if (waveInStart(capture.hWaveIn) != MMSYSERR_NOERROR) {
         warn(kStartFailedText);
-        waveInClose(hWaveIn);
+        waveInClose(capture.hWaveIn);
         return;
     }
-    recording = 1;
+    capture.recording = 1;
 }
-
-void TForm1::StopButtonClick(TObject* /*Sender*/) { stopRecording(); }
 
 // The device is never stopped or reset, so each queued buffer is reclaimed only once the device
-// has filled it: this waits up to four block times (a device that sends nothing is given up as
-// lost after half a second). Their messages arrive after the close and only advance bufIndex.
-void TForm1::stopRecording()
+// has filled it.
+void stopCapture(WaveCapture& capture)
 {
-    if (!recording)
+    if (!capture.recording)
         return;
-    for (WAVEHDR& header : waveHdr)
-        reclaim(hWaveIn, header);
-    waveInClose(hWaveIn);
-    recording = 0;
+    for (WAVEHDR& header : capture.waveHdr)
+        reclaim(capture.hWaveIn, header);
+    waveInClose(capture.hWaveIn);
+    capture.recording = 0;
 }
 
-void TForm1::MMWimData(TMessage& /*Message*/)
+const Block* reclaimBlock(WaveCapture& capture)
 {
-    reclaim(hWaveIn, waveHdr[bufIndex]);
-    if (recording) {
-        AssembleFrame();
-        ShowClipIndicator();
-        AnalyseFrame();
-        DrawLevelBar();
-        DrawTrace();
+    reclaim(capture.hWaveIn, capture.waveHdr[capture.bufIndex]);
+    return capture.recording ? &capture.waveBuf[capture.bufIndex] : nullptr;
+}
 
-        // A failed re-queue (the device lost, its server gone) ends recording as with Stop, and
-        // before its one box: the messages handled while the box is open, for the rest of the
-        // device's buffers, then find the window stopped and only advance bufIndex.
-        prepareHeader(bufIndex);
-        if (waveInAddBuffer(hWaveIn, &waveHdr[bufIndex], kHeaderSize) != MMSYSERR_NOERROR) {
-            stopRecording();
+void requeueBlock(WaveCapture& capture)
+{
+    if (capture.recording) {
+        prepareHeader(capture, capture.bufIndex);
+        if (waveInAddBuffer(capture.hWaveIn, &capture.waveHdr[capture.bufIndex], kHeaderSize)
+            != MMSYSERR_NOERROR) {
+            stopCapture(capture);
             warn(kAddFailedText);
             return;
         }
     }
-    bufIndex = (bufIndex + 1) % kWaveBuffers;
+    capture.bufIndex = (capture.bufIndex + 1) % kWaveBuffers;
 }

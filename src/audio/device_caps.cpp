@@ -1,12 +1,13 @@
-#include "app/form1.h"
-#include "audio/device_caps_report.h"
+#include "audio/device_caps.h"
 
-// Help > Device capabilities: what the default output and input devices claim, in one box.
-// Capture is neither read nor touched, so the box may be opened while recording; the box's own
-// loop goes on handling blocks.
-void TForm1::Devicecapabilities1Click(TObject* /*Sender*/)
+#include "audio/device_caps_report.h"
+#include "platform/vcl/vcl.h"
+#include "platform/wave/wave.h"
+
+#include <string>
+
+void showDeviceCapabilities()
 {
-    // A failed query leaves its record as it was: zero, so the report still reads sensibly.
     WAVEOUTCAPSA outCaps {};
     WAVEINCAPSA inCaps {};
     DWORD volume = 0;

@@ -1,6 +1,7 @@
 #pragma once
-// Values of the horizontal scale menu: the window's hScale, plot values per pixel column of the
-// plot. (The vertical scale menu's values are the scale codes of dsp/analysis.h.)
+// The horizontal scales: hScale, plot values per pixel column of the plot, as the Horizontal scale
+// menu sets it and the trace and the frequency ruler draw with it. (The vertical scales' codes
+// are in dsp/formulas.h.)
 
 #include <cstdint>
 

@@ -1,6 +1,5 @@
 #include "display/level_bar.h"
 
-#include "app/form1.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -39,12 +38,11 @@ LevelBarGeometry levelBarGeometry(float levelDb, int panelWidth, int panelHeight
     return bar;
 }
 
-// Pipeline step, GUI thread: redraws the whole bar for levelDb straight onto Panel2. The brushes
-// and the device context live only for this step.
-void TForm1::DrawLevelBar()
+// The brushes and the device context live only for this step.
+void drawLevelBar(TPanel& panel, float levelDb)
 {
-    const LevelBarGeometry bar = levelBarGeometry(levelDb, Panel2->Width, Panel2->Height);
-    const HWND window = Panel2->Handle;
+    const LevelBarGeometry bar = levelBarGeometry(levelDb, panel.Width, panel.Height);
+    const HWND window = panel.Handle;
     const HDC dc = GetDC(window);
     const HBRUSH green = CreateSolidBrush(kLevelBarGreen);
     const HBRUSH yellow = CreateSolidBrush(kLevelBarYellow);

@@ -1,7 +1,8 @@
 #pragma once
-// The peak-to-peak level bar graph (Panel2): the geometry of one block's bar.
-// Pure computation, callable on any thread; the window's DrawLevelBar draws from it.
+// The peak-to-peak level bar graph (Panel2): the geometry of one block's bar, pure computation
+// callable on any thread, and the drawing step that fills it in.
 
+#include "platform/vcl/panel.h"
 #include "platform/win.h"
 
 // The bar spans this many dB, from -48 dB (nothing lit) up to 0 dB.
@@ -31,3 +32,7 @@ struct LevelBarGeometry {
 // (exclusive) at column trunc((levelDb / 48 + 1) * (W - 2)) + 1, and never before column 1; the
 // colour breaks at column trunc(0.875 * (W - 2) + 1), 253 on the 291-pixel panel.
 LevelBarGeometry levelBarGeometry(float levelDb, int panelWidth, int panelHeight);
+
+// Pipeline step, GUI thread: redraws the whole bar for levelDb (as levelBarGeometry takes it)
+// straight onto panel, at the panel's size now.
+void drawLevelBar(TPanel& panel, float levelDb);

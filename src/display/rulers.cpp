@@ -1,7 +1,6 @@
 #include "display/rulers.h"
 
-#include "app/form1.h"
-#include "app/scale_commands.h"
+#include "display/horizontal_scale.h"
 #include "platform/gdi/gdi.h"
 
 #include <array>
@@ -35,15 +34,13 @@ int freqRulerColumn(int hz, int hScale) { return static_cast<int>(hz * kColumnsP
 
 int verticalRulerTopRow(int plotHeight) { return kVerticalRulerRows + 1 - plotHeight; }
 
-// Construction step, GUI thread: the first use of Image1's canvas creates its bitmap at the
-// control's size (16 x 1200), which it keeps for good.
-void TForm1::DrawVerticalRuler()
+void drawVerticalRuler(TImage& ruler, std::int32_t vDiv)
 {
-    TCanvas* const canvas = Image1->Canvas;
-    const int right = Image1->Width;
-    const int bottom = Image1->Height;
+    TCanvas* const canvas = ruler.Canvas;
+    const int right = ruler.Width;
+    const int bottom = ruler.Height;
     canvas->FillRect(TRect(0, 0, right, bottom));
-    TPicture* const picture = Image1->Picture;
+    TPicture* const picture = ruler.Picture;
     picture->Bitmap->Monochrome = true;
 
     for (int v = 0; v < kPlotTickEnd; v += kPlotTickStep) {
@@ -55,17 +52,14 @@ void TForm1::DrawVerticalRuler()
     }
 }
 
-// GUI thread: redraws the whole frequency ruler for the current hScale, at construction and after
-// each change of the horizontal scale. Ticks and labels beyond the bitmap's last column are cut.
-void TForm1::DrawFreqScale()
+// Ticks and labels beyond the bitmap's last column are cut.
+void drawFreqScale(TImage& ruler, int plotLeft, std::int32_t hScale)
 {
-    TCanvas* const canvas = Image2->Canvas;
-    canvas->FillRect(TRect(0, 0, kFreqRulerWidth, Image2->Height));
-    TPicture* const picture = Image2->Picture;
+    TCanvas* const canvas = ruler.Canvas;
+    canvas->FillRect(TRect(0, 0, kFreqRulerWidth, ruler.Height));
+    TPicture* const picture = ruler.Picture;
     picture->Bitmap->Monochrome = true;
 
-    // Bitmap column of the plot's column 0: Image2 starts at Image1's left edge.
-    const int plotLeft = Image1->Width;
     SetTextAlign(canvas->Handle, TA_CENTER);
     const bool evenLabelsOnly = hScale == kHorizontalCompressedX3;
     std::array<char, kLabelBufferSize> label {};

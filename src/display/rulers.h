@@ -1,7 +1,12 @@
 #pragma once
 // The two rulers that frame the plot: the vertical tick ruler (Image1, left of the plot, marking
 // plot units) and the frequency ruler (Image2, below the plot). Both are monochrome bitmaps drawn
-// once and shown by their images; the functions here are pure computation, callable on any thread.
+// once and shown by their images. The drawing functions run on the GUI thread; the others are pure
+// computation, callable on any thread.
+
+#include "platform/vcl/image.h"
+
+#include <cstdint>
 
 // The vertical ruler's bitmap: Image1's size in the form description, fixed at its first drawing.
 inline constexpr int kVerticalRulerWidth = 16;
@@ -34,3 +39,14 @@ int freqRulerColumn(int hz, int hScale);
 // ruler at bitmap row kVerticalRulerRows - v / vDiv. plotHeight: Panel1's height in pixels (Image1
 // has the same height and top). The result is negative for a plot taller than the bitmap.
 int verticalRulerTopRow(int plotHeight);
+
+// Construction step: draws the vertical ruler into ruler's bitmap for vDiv plot units per pixel
+// row. The first use of the image's canvas creates the bitmap at the image's size (16 x 1200 as
+// designed: kVerticalRulerWidth x kVerticalRulerRows), which it keeps for good.
+void drawVerticalRuler(TImage& ruler, std::int32_t vDiv);
+
+// Redraws the whole frequency ruler into ruler's bitmap for compression hScale (1, 2 or 3), at
+// construction and after each change of the horizontal scale. plotLeft: the bitmap column of the
+// plot's column 0, which the layout gives as the vertical ruler's width, since the frequency
+// ruler starts at the vertical ruler's left edge.
+void drawFreqScale(TImage& ruler, int plotLeft, std::int32_t hScale);

@@ -1,6 +1,5 @@
 #include "display/trace.h"
 
-#include "app/form1.h"
 #include "platform/gdi/gdi.h"
 
 #include <algorithm>
@@ -20,22 +19,22 @@ RECT traceEraseRect(int stripeStart, int hScale, int plotHeight)
     return { left, 0, left + kTraceStripePoints, plotHeight };
 }
 
-// Pipeline step, GUI thread: draws this block's plot values straight onto Panel1 as one line from
-// the bottom-left pixel, red when the frame clipped. Each stripe clears its own columns just before
-// drawing them, so the plot never shows a blank frame. The device context and the red pen live
-// only for this step; the points are built in a fixed buffer, nothing is allocated.
-void TForm1::DrawTrace()
+// Each stripe clears its own columns just before drawing them, so the plot never shows a blank
+// frame. The device context and the red pen live only for this step; the points are built in a
+// fixed buffer, nothing is allocated.
+void drawTrace(TPanel& plot, std::span<const std::int32_t, kBins> plotVal, std::int32_t hScale,
+    std::int32_t vDiv, bool clipping)
 {
-    const int height = Panel1->Height;
+    const int height = plot.Height;
     const int baseline = height - 1;
-    const int count = traceValueCount(Panel1->Width, hScale);
-    const HWND window = Panel1->Handle;
+    const int count = traceValueCount(plot.Width, hScale);
+    const HWND window = plot.Handle;
     const HDC dc = GetDC(window);
     MoveToEx(dc, 0, baseline, nullptr);
 
     HPEN redPen = nullptr;
     HGDIOBJ previousPen = nullptr;
-    if (peaks.clipping) {
+    if (clipping) {
         redPen = CreatePen(PS_SOLID, 0, kClippedTraceColour);
         previousPen = SelectObject(dc, redPen);
     }

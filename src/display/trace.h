@@ -1,13 +1,17 @@
 #pragma once
-// The spectrum trace (Panel1): which plot values a block draws and what each stripe erases.
-// Pure computation, callable on any thread; the window's DrawTrace draws from it.
+// The spectrum trace (Panel1): which plot values a block draws and what each stripe erases, pure
+// computation callable on any thread, and the drawing step that draws them.
 //
 // Plot value k is drawn at column k / hScale, value v at row (plot height - 1) - v / vDiv. The
 // trace goes in stripes of kTraceStripePoints values; before each stripe's polyline a rectangle
 // kTraceStripePoints columns wide, from the stripe's first column, is cleared to white.
 
 #include "dsp/analysis.h"
+#include "platform/vcl/panel.h"
 #include "platform/win.h"
+
+#include <cstdint>
+#include <span>
 
 // Points per polyline, and columns cleared before each one.
 inline constexpr int kTraceStripePoints = 64;
@@ -27,3 +31,10 @@ int traceValueCount(int plotWidth, int hScale);
 // kTraceStripePoints): columns stripeStart / hScale to stripeStart / hScale + 63, rows 0 to
 // plotHeight - 1.
 RECT traceEraseRect(int stripeStart, int hScale, int plotHeight);
+
+// Pipeline step, GUI thread: draws a block's plot values straight onto plot, at its size now, as
+// one line from the bottom-left pixel: black, or red when the frame clipped. plotVal: the
+// analysis's plot values, each 0 or above in plot units. hScale: 1, 2 or 3. vDiv: plot units per
+// pixel row, above 0.
+void drawTrace(TPanel& plot, std::span<const std::int32_t, kBins> plotVal, std::int32_t hScale,
+    std::int32_t vDiv, bool clipping);
