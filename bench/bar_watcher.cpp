@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Watches a small region of a window on the X server (the main window's level bar) for changes:
 // reads it through shared memory (XShm) every millisecond, and for each change prints when it
 // happened and how many columns of the region's middle row are lit (green or yellow) now:

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Speed of one whole block as the main window handles it: the scripted wave driver delivers a
 // block of a 1 kHz tone and the window runs MMWimData (analysis, clip indicator, level bar, trace,
 // the panels shown by their widgets), on Qt's offscreen platform. Once at the designed window

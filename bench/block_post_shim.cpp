@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Preloaded into the analyser (LD_PRELOAD) to tell when each block was complete in the program's
 // hands, without changing the program. The capture thread is the thread that takes the record
 // stream's fragments through libpulse's pa_stream_peek; as soon as a block's last sample has been

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Which of two builds of the program costs less CPU while recording. This host's speed drifts by
 # up to a factor of two within minutes, more than two builds usually differ, so separate runs
 # cannot tell them apart. Here both programs run at the same time, under one private Xvfb with

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # How late the running program shows a sound: from a sound's onset at the default source to the
 # level bar's pixels changing on the screen, on both sound servers with the defaults a desktop
 # has (PulseAudio: stereo 44.1 kHz; PipeWire with WirePlumber on a private D-Bus bus: its stereo

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds a sound server's pipe source in real time, as a sound card would: 16-bit little-endian
 // frames at the server's rate, written in 1 ms ticks, silence with series of loud onsets. Each
 // onset is a burst of a 1 kHz cosine, so it starts at full amplitude on its first frame. The gaps

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What the running program costs: it records a 1 kHz sine from a private PulseAudio server under
 # a private Xvfb with openbox, first at the designed window size, then with a 1920 x 1080 client
 # area, and this prints against their targets:

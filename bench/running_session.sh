@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # shellcheck shell=bash
 # The session the running-program benchmarks measure in, sourced by them: a private Xvfb with
 # openbox, a private PulseAudio server whose default source is the monitor of a null sink that a

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any two blocks of samples on any vertical scale of the menu, through the block analysis: the
 // results must stay within the ranges the display relies on, whatever the sound card delivers.
 //

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any capability records and volume word, as a broken or hostile driver might fill them, through
 // the capabilities report: it stays within its area, comes back terminated, and reads no name past
 // its 31st character, also when the driver left no terminator in the name.

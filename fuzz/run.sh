@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the fuzz targets with clang (build/fuzz) and runs each for a bounded time, starting from a
 # copy of its checked-in seed corpus, which is never written to. Fails on any finding; the input
 # that caused it is kept in build/fuzz/runs/<target>/findings/.

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The floors of src/ as its #include lines build them.
 
 Every folder of src/ (the files right in src/platform/ count as the folder "platform") is a room;

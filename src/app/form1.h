@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The main window: every control and menu of the program, all of its state, and its handlers.
 // Everything here runs on the GUI thread, one handler at a time; the wave device only posts

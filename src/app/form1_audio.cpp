@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's capture, block pipeline and device report: one-line calls into audio/, with the
 // window's state as their arguments.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's drawing steps: one-line calls into display/, with the panel or image to draw on
 // and the window's scales as their arguments.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's design: every control and menu item with its settings. Within each parent,
 // controls are created in the listed order.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The frame of each block the device returns, on the capture side of the pipeline. GUI thread,
 // inside a block's MM_WIM_DATA; nothing is allocated.

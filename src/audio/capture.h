@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Capture: the Start and Stop sequences and the two halves of a block's MM_WIM_DATA around the
 // block pipeline. Four buffers circulate between the wave device and the window; the device fills

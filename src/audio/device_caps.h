@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Help > Device capabilities: what the default output and input devices claim, in one box.
 // GUI thread. Capture is neither read nor touched, so the box may be opened while recording; the

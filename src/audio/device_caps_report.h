@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The text of the "Soundcard Device Capabilities" box: what the default wave output and input
 // devices claim, one fact per line.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The horizontal scales: hScale, plot values per pixel column of the plot, as the Horizontal scale
 // menu sets it and the trace and the frequency ruler draw with it. (The vertical scales' codes

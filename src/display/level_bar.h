@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The peak-to-peak level bar graph (Panel2): the geometry of one block's bar, pure computation
 // callable on any thread, and the drawing step that fills it in.

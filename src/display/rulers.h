@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The two rulers that frame the plot: the vertical tick ruler (Image1, left of the plot, marking
 // plot units) and the frequency ruler (Image2, below the plot). Both are monochrome bitmaps drawn

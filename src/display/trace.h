@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The spectrum trace (Panel1): which plot values a block draws and what each stripe erases, pure
 // computation callable on any thread, and the drawing step that draws them.

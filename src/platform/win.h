@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Base types and constants of the window system that the program is written against, with the
 // values the program relies on. Everything here is plain data; no Qt or PulseAudio type appears.

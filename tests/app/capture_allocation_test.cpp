@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A block's report travels from the capture thread to the window without the capture thread
 // allocating: the buffer is completed, its notifier posts MM_WIM_DATA, and nothing on that thread
 // asks the heap for memory, block after block.

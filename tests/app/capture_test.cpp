@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Capture with the scripted wave driver: the Start and Stop sequences, their failures, and the
 // block pipeline's bookkeeping.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The frame's older half is a copy of the previous block, made while that block's message was
 // handled: the buffer itself is queued with the device again by the next block, and the device
 // may be writing into it. What the window analyses and draws is the same, bit for bit, as the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A sound server that stops answering (SIGSTOP, as a wedged server behaves) must not freeze the
 // window: Stop, closing the window, Start's open and the capabilities report each give the GUI
 // thread back within a second. The bound is the behaviour asked for, with room for a loaded

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound server killed during capture, with the program's own PulseAudio driver: one box,
 // recording ended before it, the window idle afterwards; Start says there is no server until it
 // is back, and then records from it.

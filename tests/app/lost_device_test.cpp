@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A device lost during capture (its server killed, or restarted under the program) hands back
 // every queued buffer at once. The window shows exactly one "Failed to read block from device",
 // ends recording before it, handles the buffers' messages that arrive while the box is open as

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A main window on the offscreen platform recording through the program's own PulseAudio driver
 // from a private daemon (its default source a 1 kHz sine), with every message box recorded

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The wave calls a successful Start makes on the scripted driver, in order: open, then each of
 // the four buffers prepared and queued, then start.

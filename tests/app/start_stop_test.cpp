@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start and Stop, over and over, while the device keeps delivering: on the scripted driver with a
 // thread standing in for the device, and on a private PulseAudio daemon. Every Stop returns within
 // four block times (the buffers still queued) plus scheduling slack, nothing is left recording,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up: an Exception on the way is shown once, captioned with the application title, and the
 // program still ends with 0.
 

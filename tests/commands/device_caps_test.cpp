@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Help menu's capabilities report as the window shows it, over the scripted driver.
 
 #include "caps_records.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The scale menus: what each command sets, the bullets, and what is redrawn.
 
 #include "window_helpers.h"

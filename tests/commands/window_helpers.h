@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the command tests look at on a main window: which radio items of a menu are checked, and
 // the pixels of a panel or a bitmap.

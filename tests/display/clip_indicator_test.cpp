@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The clip indicator through the block pipeline: a full-scale sample lights it for the two frames
 // that hold it, and the trace of those blocks is red.
 

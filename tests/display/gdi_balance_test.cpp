@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every drawing step gives back the device contexts, pens and brushes it takes, whatever it
 // draws: a step run again and again leaves the drawing interface as it found it.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The level bar graph: its rectangles for telling levels, and its pixels on the laid-out panel.
 
 #include "display/level_bar.h"

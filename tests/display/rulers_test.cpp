@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The two rulers: the frequency ruler's ticks and labels at each compression, the vertical
 // ruler's ticks, and how Image1 lines its ticks up with the trace.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The spectrum trace on Panel1: how far each compression draws and erases, the stripes' joins,
 // and its colour.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every path of the magnitude and scale step against the reference functions, bin by bin.
 
 #include "dsp/analysis.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every path of the transform this processor can run against the scalar reference, to the bit.
 
 #include "dsp/fft.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The AVX2 windowing loop against the portable one: the same points and the same extremes.
 
 #include "dsp/cpu_features.h"

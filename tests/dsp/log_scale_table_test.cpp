@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The logarithmic scale's table against plotValue itself, everywhere.
 //
 // Within a bucket, LogScaleTable::value is its start value, plus one from one pattern on. So it

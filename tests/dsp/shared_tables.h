@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The engine and the window table, built once per test program as the program builds them once at
 // start; each test keeps its own blocks and per-block buffers, as one run of the pipeline does.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The private audio servers the end-to-end tests record from, of each kind: set up as a desktop
 // has them, and able to crash, hang and come back as a user's server does, for the tests of those
 // faults.

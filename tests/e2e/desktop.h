@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What a person does at the private X display, through the command-line tools that do it for
 // the test: find windows by their names, type keys (xdotool, through the XTEST extension, so the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The fixture of every end-to-end test: a private X display with a window manager, optionally a
 // private audio server playing a known signal, and the real program on them, driven with the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The live displays of the real program, recording known signals from a real audio server: the
 // trace, the level bar and the clip indicator, and how the scale commands change them.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Plays samples into an audio server's sink in a loop, in real time, as a person's sound source
 // would: a shell loop feeds the samples again and again through a pipe to

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The built spectrum-analysis program, started as a person would start it on the private
 // display, with a clean environment: its own home and runtime directories, no session bus, the

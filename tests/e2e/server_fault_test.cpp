@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program when its audio server fails under it while recording: killed (as on a crash,
 // or a restart of the service), and stopped with SIGSTOP (as a wedged server behaves). One box,
 // a window that is idle after it and records again from the restarted server; a window that

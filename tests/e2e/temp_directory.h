@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A fresh directory under the system's temporary directory, removed with everything in it when
 // the object goes. One thread.

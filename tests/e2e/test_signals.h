@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The known signals that the end-to-end tests play into the audio server: 16-bit mono samples
 // at 44,100 Hz, each a whole number of periods, so that it can be played in a loop without a

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program as a native Wayland client, under a headless Weston: its window shows the
 // white plot and both rulers, and it names itself to the compositor by its desktop entry's id,
 // so that docks and switchers find the entry's name and icon.

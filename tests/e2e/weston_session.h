@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A private Wayland compositor for an end-to-end test: a headless Weston (pixman renderer, no
 // screen or input device of the machine) with its desktop shell, on a socket of its own in a

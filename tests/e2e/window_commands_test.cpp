@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program's window as a person works it: the Help menu's boxes, Start and Stop, closing
 // the window while recording, and what it says when there is no audio server.
 

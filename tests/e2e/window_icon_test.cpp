@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application icon on the real program's windows, as the window manager gets it.
 
 #include "e2e_fixture.h"

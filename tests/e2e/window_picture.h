@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Reading a screenshot of the program's main window the way a person looks at it: where the
 // plot, the level bar, the clip indicator and the frequency ruler are, which colours they show

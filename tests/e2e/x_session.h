@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A private X display for an end-to-end test: an Xvfb server on a display number it picks itself
 // (-displayfd), reachable only through local sockets (-nolisten tcp), with the openbox window

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Forms: client size, resize and close events, the application's main loop.
 
 #include "platform/vcl/vcl.h"

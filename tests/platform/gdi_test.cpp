@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Device contexts, pens and brushes drawing on a panel's surface.
 
 #include "platform/gdi/gdi.h"

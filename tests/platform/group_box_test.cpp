@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Group box frames where the form's design expects them: the top line runs through the middle
 // of the caption, so the controls the design places 16 pixels down sit inside the frame and
 // leave it in sight.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Image controls: a retained bitmap made at first use, shown unscaled, black and white on demand.
 
 #include "platform/gdi/gdi.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What panel tests share: the panel's pixels as the window system shows them, and rounds of
 // random drawing that mix erasures, colour fills and polylines as the displays do.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a panel shows: its background on a repaint, drawing through a device context otherwise.
 
 #include "panel_screen.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pixel rules of the drawing interface, on bare surfaces.
 
 #include "platform/pixels/raster.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's 8-bit text on its way to Qt.
 
 #include "platform/text/windows1252.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a panel shows on an X11 screen, where drawing through a device context goes onto the
 // window past Qt's backing store: the drawing at once, and, after another window has covered the
 // panel and gone, the panel as its surface is, with what was drawn while it was covered. All of it

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main() of the window tests that need a real X server: each run gets a private Xvfb, which
 // stops when the tests end, and the application object connects to it for the whole run, with
 // nothing else of a desktop session.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Recording into windows of the sizes nobody designs for: a single pixel, a client area smaller
 // than the layout's margins (the plot's extents would be negative), and a plot wider than the
 // trace's 2048 values. Blocks keep coming on every horizontal compression; the window must take

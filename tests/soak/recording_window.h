@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A recording main window fed chosen blocks, for the long-run and window-size tests: the blocks
 // it is fed, and what shows that a block reached the screen.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hours of capture in one run: a long stream of blocks through the real window while the scales
 // and the window size change. Every block must reach the screen, and nothing may pile up: no
 // drawing object, no memory.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Collects a driver's reports of filled buffers, from whichever thread makes them, for a test to
 // wait for and check.

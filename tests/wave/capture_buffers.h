@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's capture set-up for driver tests: its format and four buffers of 2048 samples
 // with their headers, set up the way the program sets them up before each preparation.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What every wave driver keeps, checked on the scripted driver and on the PulseAudio driver with a
 // private daemon: buffers come back full, one report each, in queue order; a queued buffer is
 // still playing until it is filled; a closed handle answers at once; close never waits for the

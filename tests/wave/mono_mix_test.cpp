@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The mono the driver mixes from the server's stereo: the channels' mean, rounded as the server
 // rounds, and against a private PulseAudio daemon the very samples of its own mono stream.
 

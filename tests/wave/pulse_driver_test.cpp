@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The PulseAudio driver against a private daemon: what it records, how it fails without a server
 // or a source, what it does when the server dies during capture, and what it reports of the
 // server's devices.

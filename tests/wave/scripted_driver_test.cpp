@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The scripted driver's own controls, which the program's window tests are written against: the
 // call record, failures on command, deliveries, fill-while-waiting and the capability answers.
 

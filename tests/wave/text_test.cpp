@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Texts at the boundary of the wave layer: device names from the server's UTF-8 into
 // Windows-1252, and error texts cut into the caller's area.
 

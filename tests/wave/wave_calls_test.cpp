@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The wave calls themselves (wave.h) over the scripted driver: the checks they make before the
 // driver, and what they pass through. Posting to the window is left to the window tests; here the
 // window handle is one no window owns, so the posts are refused harmlessly.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // <immintrin.h> for the AVX-512 kernels. GCC 12's AVX-512 intrinsics start their results from a

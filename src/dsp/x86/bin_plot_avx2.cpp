@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Magnitudes and plot values four bins at a time. Compiled for AVX2 (see CMakeLists.txt).
 
 #include "dsp/bin_plot_kernels.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Magnitudes and plot values eight bins at a time. Compiled for AVX-512 F and DQ (DQ converts
 // unsigned 64-bit integers to double; see CMakeLists.txt).
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Butterflies in 256-bit registers, four points each. Compiled for AVX2 (see CMakeLists.txt).
 
 #include "dsp/fft_kernels.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Butterflies in 512-bit registers, eight points each. Compiled for AVX-512 F and DQ (see
 // CMakeLists.txt).
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Butterflies in 128-bit registers, two points each, with nothing beyond SSE2: every x86-64
 // processor runs this.
 

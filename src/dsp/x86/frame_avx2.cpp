@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Windowing eight samples at a time. Compiled for AVX2 (see CMakeLists.txt).
 
 #include "dsp/frame_kernels.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Device contexts (internal to the platform layer). A context draws on the surface of the window
 // it was made for, looked up by handle at every call, so a context that outlives its window draws

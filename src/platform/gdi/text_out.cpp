@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // TextOutA: Qt draws the glyphs straight into the surface's pixels.
 
 #include "platform/gdi/device_context.h"

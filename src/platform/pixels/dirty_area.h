@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What drawing has changed on a surface and the screen does not show yet (internal to the
 // platform layer). Kept as one rectangle per band of kDirtyBandColumns columns, each the smallest

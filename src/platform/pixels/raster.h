@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The pixel rules of the drawing interface, on a Surface and free of any window system, so that
 // they can be tested on their own. Coordinates are pixels, origin at the surface's top-left pixel,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the screen shows of a surface, column by column (internal to the platform layer): the rows
 // that may hold a colour other than the background, as the surface had them when it was last

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A control's pixels: what a panel shows on screen, or an image's retained bitmap. The drawing
 // interface draws into it with exact raster rules; the Qt side shows it unscaled. GUI thread only.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Fonts of the window framework on the faces this desktop has (internal to the platform layer).
 // GUI thread only, with the Qt application in place.

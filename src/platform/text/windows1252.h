@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's 8-bit text is Windows-1252. These turn it into Unicode where it meets the window
 // system, and the audio server's UTF-8 names into it. Free of Qt and PulseAudio, so that both

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Colours of controls. A TColor is either a COLORREF (0x00BBGGRR) or a system colour, which the
 // platform resolves to the desktop's own colour when it paints.

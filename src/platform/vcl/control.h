@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Visible controls. Positions and sizes are pixels in the parent's client area; setting one moves
 // or resizes the control at once and reading it gives the current value. A negative width or

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The Qt side of a control (internal to the platform layer): every widget that shows a TControl
 // implements this, so the control's generic code can reach what differs between kinds. The

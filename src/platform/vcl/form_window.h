@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The Qt window of a TForm (internal to the platform layer): a QMainWindow whose central widget
 // is the client area. It reports what happens to it through callbacks that the form sets and

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A property of a component: reads and writes go through the component's getter and setter, so a
 // write takes effect at once and a read gives the current value.

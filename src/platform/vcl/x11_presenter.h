@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Shows the changed parts of a widget's surface on X11 by putting their pixels straight onto the
 // window (internal to the platform layer). GUI thread only.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The buffers queued on one open input device, shared by the thread that makes the wave calls
 // and the driver's capture thread. Both drivers keep their buffers here, so the rules of the

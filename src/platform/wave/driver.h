@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The interface between the wave calls of wave.h and a driver that does the recording. The
 // program runs on the PulseAudio driver (pulse_driver.h); tests put a scripted driver in its

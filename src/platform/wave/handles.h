@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Handles of the open input devices of one driver. A handle is a number handed out once in the
 // process's life, so a closed handle stays recognisably closed and is never taken for a device

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The one channel of a mono recording, mixed from the two channels of the server's stereo stream
 // by the program itself. Servers mix differently (PulseAudio averages the channels, PipeWire sums

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // One open input device of the PulseAudio driver: a record stream from the server's default
 // source on a connection of its own, feeding a CaptureQueue.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A private connection to the PulseAudio server: its own mainloop thread and context. The capture
 // stream of one open device and each capability query use one of these, so a lost server ends

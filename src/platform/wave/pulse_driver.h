@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's wave driver: records from the PulseAudio server's default source (PipeWire's
 // PulseAudio service does as well) and answers the capability queries from the server's default

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Questions to the PulseAudio server about its default output (sink) and input (source), asked
 // by the capabilities report one after another: the output, its volume, the input.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The wave calls of wave.h: argument checks, then the active driver. The driver's report of a
 // filled buffer becomes a posted MM_WIM_DATA message to the window given at open.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Wave audio input and the device capability queries the program calls. The calls go to the
 // active wave driver (see driver.h): PulseAudio for the program, a scripted driver in tests.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The wave interface's types, codes and records: what the wave calls (wave.h) and the drivers
 // behind them (driver.h) share.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Message boxes: the boxes themselves are internal to the platform layer; the hook is how tests
 // stand in for them. GUI thread only.

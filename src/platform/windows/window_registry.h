@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Window handles (internal to the platform layer). A handle is a number that is never reused, so
 // a message posted to a window that has gone is refused rather than delivered to another one.

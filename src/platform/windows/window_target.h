@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the platform needs of a window behind a handle (internal to the platform layer): the
 // pixels GetDC draws into, how to show them, where posted messages go, the font of its text and

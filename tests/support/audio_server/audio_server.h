@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A private sound server for end-to-end tests, of either kind a desktop runs: a PulseAudio
 // daemon, or PipeWire with WirePlumber and its PulseAudio service. Both are reached the same way,

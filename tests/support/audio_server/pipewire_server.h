@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The PipeWire kind of AudioServer, as a desktop session runs it: a D-Bus session bus of its own,
 // the `pipewire` daemon, the `wireplumber` session manager and the `pipewire-pulse` service that

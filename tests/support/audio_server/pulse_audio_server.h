@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The PulseAudio kind of AudioServer: a PulseDaemon with a stereo 44,100 Hz null sink, the
 // daemon's defaults, as its default sink and the sink's monitor as its default source. Contract

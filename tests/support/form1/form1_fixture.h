@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A main window on the offscreen platform with every message box recorded instead of shown:
 // MainWindowTest over the wave driver a fixture chooses, Form1Test over the scripted driver.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Counts of the drawing interface's resources, so that tests can show that a drawing step gives
 // back everything it takes. GUI thread only.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The desktop's font at another size for the length of a scope, as a person who enlarged it
 // would have it: the application font (what the platform theme gives Qt) at `points`, put back

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main() of every window test program: the application object exists for the whole run, on
 // Qt's offscreen platform unless the environment chooses another (an X server, for instance).
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Waiting in a window test for something the event loop brings about: a block from a real sound
 // server, a window the X server maps and exposes.

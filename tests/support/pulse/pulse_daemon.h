@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A private PulseAudio daemon for tests, with a sink and a source of known content, that this
 // process (and the children it starts with clientEnvironment()) talks to instead of any other

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "support/wave/scripted_driver.h"
 
 #include "platform/wave/error_text.h"

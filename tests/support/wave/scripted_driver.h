@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A wave driver for tests: it fills buffers when the test says so, fails the calls the test
 // names, records every call, and reports capabilities the test sets. Put it behind the wave calls

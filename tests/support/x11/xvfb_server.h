@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A private X server for a test: Xvfb on a display number it picks itself (-displayfd), reachable
 // only through local sockets (-nolisten tcp), with one 24-bit screen of the given size.
