@@ -15,6 +15,8 @@
 // the window's coordinates. Runs until SIGTERM or SIGINT; the first line is the region as first
 // seen (both its times are when watching began).
 
+#include "monotonic_clock.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -32,7 +34,6 @@
 
 namespace {
 
-constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 constexpr std::int64_t kPollNanoseconds = 1'000'000;
 // Lit columns are green (0x00D060) or yellow (0xFFFF00): much green, little blue. Black, white
 // and the panel's grey are not.
@@ -44,20 +45,6 @@ constexpr unsigned long kChannelMask = 0xFF;
 volatile std::sig_atomic_t stopRequested = 0;
 
 void requestStop(int) { stopRequested = 1; }
-
-std::int64_t monotonicNow()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * kNanosecondsPerSecond + now.tv_nsec;
-}
-
-void sleepUntil(std::int64_t nanoseconds)
-{
-    const timespec until { static_cast<time_t>(nanoseconds / kNanosecondsPerSecond),
-        static_cast<long>(nanoseconds % kNanosecondsPerSecond) };
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
-}
 
 // One shared-memory image of the region, attached to the X server for as long as it lives.
 class ShmRegion {

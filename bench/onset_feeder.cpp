@@ -25,6 +25,8 @@
 //                                  machine's load averages then (from /proc/loadavg).
 // At the end it says on standard error how many frames it dropped and trimmed.
 
+#include "monotonic_clock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -46,7 +48,6 @@
 
 namespace {
 
-constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 constexpr std::int64_t kTickNanoseconds = 1'000'000;
 constexpr std::int64_t kMillisecondsPerSecond = 1000;
 constexpr std::int64_t kLeadInMilliseconds = 1000;
@@ -67,20 +68,6 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void requestSeries(int) { seriesRequested = seriesRequested + 1; }
 void requestStop(int) { stopRequested = 1; }
-
-std::int64_t monotonicNow()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * kNanosecondsPerSecond + now.tv_nsec;
-}
-
-void sleepUntil(std::int64_t nanoseconds)
-{
-    const timespec until { static_cast<time_t>(nanoseconds / kNanosecondsPerSecond),
-        static_cast<long>(nanoseconds % kNanosecondsPerSecond) };
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) { }
-}
 
 // The first three fields of /proc/loadavg and a newline.
 std::string loadAverages()
