@@ -85,8 +85,8 @@ constexpr DWORD WAVECAPS_SAMPLEACCURATE = 0x20;
 
 constexpr std::size_t kDeviceNameChars = 32; // szPname: up to 31 characters and a terminator
 
-// Capabilities of an input device (48 bytes).
-struct WAVEINCAPSA {
+// The fields both capability records begin with, in their order.
+struct WaveDeviceCaps {
     WORD wMid;
     WORD wPid;
     UINT vDriverVersion;
@@ -96,15 +96,11 @@ struct WAVEINCAPSA {
     WORD wReserved1;
 };
 
+// Capabilities of an input device (48 bytes).
+struct WAVEINCAPSA : WaveDeviceCaps { };
+
 // Capabilities of an output device (52 bytes).
-struct WAVEOUTCAPSA {
-    WORD wMid;
-    WORD wPid;
-    UINT vDriverVersion;
-    char szPname[kDeviceNameChars]; // Windows-1252, terminated
-    DWORD dwFormats;
-    WORD wChannels;
-    WORD wReserved1;
+struct WAVEOUTCAPSA : WaveDeviceCaps {
     DWORD dwSupport;
 };
 
