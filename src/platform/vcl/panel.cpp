@@ -84,7 +84,10 @@ public:
         if (state != PaintState::BackgroundPending && presenter
             && presenter->present(*this, surface, changedBands)) {
             watchExposures();
-            state = PaintState::ScreenAhead; // the drawing went past the backing store
+            // The drawing went past the backing store; a repaint asked for after an expose
+            // still shows the surface, drawing and all.
+            if (state != PaintState::ShowingSurface)
+                state = PaintState::ScreenAhead;
             return;
         }
         QRegion region;
@@ -94,9 +97,9 @@ public:
             repaint(region); // the background comes first, as the window system would paint it
             return;
         }
-        // The backing store takes only these bands: if it was behind elsewhere, it stays so.
-        const PaintState after
-            = state == PaintState::ScreenAhead ? PaintState::ScreenAhead : PaintState::InStep;
+        // The backing store takes only these bands: if it was behind elsewhere, or a repaint
+        // after an expose is still to come, that stands.
+        const PaintState after = state;
         state = PaintState::ShowingSurface;
         repaint(region);
         state = after;
