@@ -126,24 +126,13 @@ start_x_server
 # $channels and exports the client's variables.
 start_pulseaudio() {
     local dir="$work/pulseaudio"
-    mkdir -p "$dir"
-    chmod 700 "$dir"
     fifo="$dir/onsets.fifo" rate=44100 channels=2
-    cat >"$dir/default.pa" <<EOF
+    start_pulse_daemon "$dir" <<EOF
 load-module module-pipe-source source_name=onsets file=$fifo format=s16le rate=$rate channels=$channels
 set-default-source onsets
-load-module module-native-protocol-unix auth-anonymous=1 socket=$dir/native
 EOF
-    echo "autospawn = no" >"$dir/client.conf"
-    env -i PATH="$PATH" HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir" \
-        PULSE_RUNTIME_PATH="$dir" PULSE_STATE_PATH="$dir" \
-        pulseaudio -n --daemonize=no --system=no --exit-idle-time=-1 \
-        --use-pid-file=no --realtime=no --high-priority=no --log-target=stderr \
-        -F "$dir/default.pa" >"$dir/daemon.log" 2>&1 &
-    measured+=("$!")
-    export PULSE_SERVER="unix:$dir/native" PULSE_CLIENTCONFIG="$dir/client.conf"
+    measured+=("$pulse_pid")
     export PULSE_COOKIE="$dir/cookie"
-    wait_for "$kServerStartSeconds" pactl info || { cat "$dir/daemon.log" >&2; exit 1; }
 }
 
 default_source_is() { [[ $(pactl get-default-source) == "$1" ]]; }

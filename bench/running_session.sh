@@ -93,28 +93,39 @@ EOF
         || { cat "$work/x/openbox.log" >&2; exit 1; }
 }
 
+# Starts a PulseAudio daemon with its own defaults in the directory $1, loading the modules read
+# from standard input and then its socket there; exports PULSE_SERVER and PULSE_CLIENTCONFIG for
+# it, sets $pulse_pid and returns once it answers.
+start_pulse_daemon() {
+    local dir="$1"
+    mkdir -p "$dir"
+    chmod 700 "$dir"
+    {
+        cat
+        echo "load-module module-native-protocol-unix auth-anonymous=1 socket=$dir/native"
+    } >"$dir/default.pa"
+    echo "autospawn = no" >"$dir/client.conf"
+    env -i PATH="$PATH" HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir" \
+        PULSE_RUNTIME_PATH="$dir" PULSE_STATE_PATH="$dir" \
+        pulseaudio -n --daemonize=no --system=no --exit-idle-time=-1 \
+        --use-pid-file=no --realtime=no --high-priority=no --log-target=stderr \
+        -F "$dir/default.pa" >"$dir/daemon.log" 2>&1 &
+    pulse_pid=$!
+    export PULSE_SERVER="unix:$dir/native"
+    export PULSE_CLIENTCONFIG="$dir/client.conf"
+    wait_for "$kServerStartSeconds" pactl info || { cat "$dir/daemon.log" >&2; exit 1; }
+}
+
 # Starts the audio server, a null sink whose monitor is the default source, and exports
 # PULSE_SERVER and PULSE_CLIENTCONFIG for it; then plays the sine into the sink in a loop.
 # With the server's own defaults, as on a desktop: sound reaches clients through shared memory.
 start_sound_server() {
-    local pulse="$work/pulse"
-    mkdir -p "$pulse"
-    cat >"$pulse/default.pa" <<EOF
+    start_pulse_daemon "$work/pulse" <<EOF
 load-module module-null-sink sink_name=nul
 set-default-sink nul
 set-default-source nul.monitor
-load-module module-native-protocol-unix auth-anonymous=1 socket=$pulse/native
 EOF
-    echo "autospawn = no" >"$pulse/client.conf"
-    env -i PATH="$PATH" HOME="$pulse" XDG_RUNTIME_DIR="$pulse" XDG_CONFIG_HOME="$pulse" \
-        PULSE_RUNTIME_PATH="$pulse" PULSE_STATE_PATH="$pulse" \
-        pulseaudio -n --daemonize=no --system=no --exit-idle-time=-1 \
-        --use-pid-file=no --realtime=no --high-priority=no --log-target=stderr \
-        -F "$pulse/default.pa" >"$pulse/daemon.log" 2>&1 &
-    pids+=("$!")
-    export PULSE_SERVER="unix:$pulse/native"
-    export PULSE_CLIENTCONFIG="$pulse/client.conf"
-    wait_for "$kServerStartSeconds" pactl info || { cat "$pulse/daemon.log" >&2; exit 1; }
+    pids+=("$pulse_pid")
 
     # Ten periods of the sine (441 samples) repeat without a seam; played in a loop into the sink.
     perl -e 'print pack("s<*", map { my $v = $ARGV[0] * sin(2 * 3.14159265358979 * $ARGV[1] * $_ / $ARGV[2]);
