@@ -14,19 +14,7 @@ endforeach()
 
 find_program(LINTIAN lintian REQUIRED)
 
-file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR})
-
-execute_process(COMMAND ${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}
-    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "cpack failed (${result}):\n${output}")
-endif()
-file(GLOB packages ${WORK_DIR}/*.deb)
-list(LENGTH packages count)
-if(NOT count EQUAL 1)
-    message(FATAL_ERROR "expected one package in ${WORK_DIR}, found: ${packages}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/build_package.cmake)
 
 # lintian's own exit status follows --fail-on; the tags are read from its output as well, so
 # that a tag of either level fails the test whatever lintian's defaults are.

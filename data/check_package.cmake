@@ -23,15 +23,7 @@ function(run)
     set(output "${output}" PARENT_SCOPE)
 endfunction()
 
-file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR})
-
-run(${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR})
-file(GLOB packages ${WORK_DIR}/*.deb)
-list(LENGTH packages count)
-if(NOT count EQUAL 1)
-    message(FATAL_ERROR "expected one package in ${WORK_DIR}, found: ${packages}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/build_package.cmake)
 
 # Fails unless text contains every one of the strings.
 function(expect_in text what)
