@@ -7,9 +7,12 @@
 // thread back within a second. The bound is the behaviour asked for, with room for a loaded
 // machine and the sanitizer builds; the times are printed for the record.
 
+#include "platform/wave/pulse_driver.h"
 #include "pulse_window.h"
+#include "support/wave/queue_watching_driver.h"
 
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -20,11 +23,31 @@ constexpr auto kSchedulingSlack = 500ms;
 
 class HungServerTest : public PulseWindowTest {
 protected:
+    // The program's own driver, behind one that counts the buffers in the device's queue.
+    std::shared_ptr<WaveDriver> waveDriver() override
+    {
+        watcher = std::make_shared<QueueWatchingDriver>(
+            std::make_shared<PulseWaveDriver>("Hung server test"));
+        return watcher;
+    }
+
+    // Handles the messages of the blocks in hand until all four buffers are queued with the
+    // device; false when that does not happen within a limit. With the server frozen, they then
+    // stay queued. (The capture thread may still be filling buffers from sound it received before
+    // the freeze, so the count, not the headers, tells.)
+    bool handBackEveryBuffer()
+    {
+        const auto buffers = static_cast<std::ptrdiff_t>(TForm1Probe::waveHdr(*form).size());
+        return processMessagesUntil([&] { return watcher->queued() == buffers; }, kServerLimit);
+    }
+
     void TearDown() override
     {
         PulseWindowTest::TearDown();
         daemon.thaw();
     }
+
+    std::shared_ptr<QueueWatchingDriver> watcher;
 
     static void report(const char* action, std::chrono::milliseconds taken)
     {

@@ -46,20 +46,6 @@ protected:
             [this] { return TForm1Probe::peaks(*form).peakMax != INT32_MIN; }, kServerLimit);
     }
 
-    // Handles the messages of the blocks in hand until all four buffers are queued with the
-    // device; false when that does not happen within a limit. With the server frozen, they then
-    // stay queued.
-    bool handBackEveryBuffer()
-    {
-        const auto& headers = TForm1Probe::waveHdr(*form);
-        return processMessagesUntil(
-            [&] {
-                return std::all_of(headers.begin(), headers.end(),
-                    [](const WAVEHDR& header) { return (header.dwFlags & WHDR_INQUEUE) != 0; });
-            },
-            kServerLimit);
-    }
-
     // How long the action keeps the GUI thread.
     template <class Action> static std::chrono::milliseconds timed(Action&& action)
     {
