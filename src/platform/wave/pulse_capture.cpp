@@ -58,15 +58,16 @@ PulseCapture::PulseCapture(HWAVEIN handle, WaveBufferDone done, const std::strin
     , queue_(handle, std::move(done))
     , connection_(appName)
 {
+    connection_.loop().setQuietTime([this] { return quietTime(); });
 }
 
 PulseCapture::~PulseCapture()
 {
-    // With the mainloop thread gone, nothing can call back while the stream is dropped; the
+    // With the loop thread gone, nothing can call back while the stream is dropped; the
     // callbacks are cleared first because dropping the stream reports its end synchronously.
     connection_.stop();
     if (watch_)
-        pa_threaded_mainloop_get_api(connection_.mainloop())->time_free(watch_);
+        connection_.loop().api()->time_free(watch_);
     if (stream_) {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_set_read_callback(stream_, nullptr, nullptr);
@@ -81,12 +82,14 @@ MMRESULT PulseCapture::open(const WAVEFORMATEX& format)
     const auto streamFormat = sampleSpec(format);
     if (!streamFormat)
         return WAVERR_BADFORMAT;
+    frameBytes_ = format.nBlockAlign;
+    framesPerSecond_ = format.nSamplesPerSec;
     if (const MMRESULT connected = connection_.connect(); connected != MMSYSERR_NOERROR)
         return connected;
 
     const pa_sample_spec recorded = recordSpec(*streamFormat);
     monoBits_ = recorded.channels == streamFormat->channels ? 0 : format.wBitsPerSample;
-    PulseLock lock(connection_.mainloop());
+    PulseLock lock(connection_.loop());
     // No channel map: two channels are the front left and right ones.
     stream_ = pa_stream_new(connection_.context(), appName_.c_str(), &recorded, nullptr);
     if (!stream_)
@@ -118,7 +121,7 @@ MMRESULT PulseCapture::open(const WAVEFORMATEX& format)
 
 MMRESULT PulseCapture::start()
 {
-    PulseLock lock(connection_.mainloop());
+    PulseLock lock(connection_.loop());
     if (const MMRESULT lost = queue_.lostReason(); lost != MMSYSERR_NOERROR)
         return lost;
     pa_operation* uncork = pa_stream_cork(stream_, 0, nullptr, nullptr);
@@ -177,6 +180,19 @@ void PulseCapture::writeMixed(const void* stereo, std::size_t bytes)
         samples += step * kMixedChannels;
         frames -= step;
     }
+}
+
+std::chrono::microseconds PulseCapture::quietTime() const
+{
+    const std::size_t missingFrames = queue_.headMissingBytes() / frameBytes_;
+    if (missingFrames <= kQuietMarginFrames)
+        return {};
+    using namespace std::chrono;
+    const auto untilMargin
+        = duration_cast<microseconds>(seconds(missingFrames - kQuietMarginFrames)) / framesPerSecond_;
+    if (untilMargin < kShortestQuietTime)
+        return {};
+    return std::min<microseconds>(untilMargin, kLongestQuietTime);
 }
 
 void PulseCapture::onWatch(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)

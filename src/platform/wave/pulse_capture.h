@@ -7,13 +7,18 @@
 // source on a connection of its own, feeding a CaptureQueue.
 //
 // Threads. open, start, queue() and the destructor are called on the thread that makes the wave
-// calls. The connection's mainloop thread is the capture thread: it copies what the server sends
+// calls. The connection's loop thread is the capture thread: it copies what the server sends
 // into the queued buffers (CaptureQueue::write), mixing a mono format down from the stereo it
 // records (mono_mix.h), and when the stream fails or the server goes away it completes the
 // queued buffers (CaptureQueue::fail). It does nothing else.
 //
+// The server sends small fragments, so that a buffer's last sample is not kept waiting, but the
+// capture thread does not wake for each: while the buffer being filled lacks more than
+// kQuietMarginFrames, it lets the fragments gather (PulseLoop's quiet time) and takes them
+// together, waking a few times per buffer instead of once per fragment.
+//
 // A server that stops sending without going away (frozen, stopped by a debugger) must not keep the
-// buffers for ever: once capture runs, a watch on the mainloop thread fails the device with
+// buffers for ever: once capture runs, a watch on the loop thread fails the device with
 // MMSYSERR_ERROR when buffers have been queued kStallLimit without any sound. A program that is
 // waiting for its buffers (Stop) gives up much sooner, in the queue itself (capture_queue.h).
 
@@ -21,6 +26,7 @@
 #include "platform/wave/pulse_connection.h"
 
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <string>
@@ -55,6 +61,8 @@ private:
     // Mixes stereo bytes from the server (null: silence) down to the mono format asked for, into
     // the queue.
     void writeMixed(const void* stereo, std::size_t bytes);
+    // Loop thread, lock held: how long the fragments of the buffer being filled may wait unread.
+    std::chrono::microseconds quietTime() const;
 
     // The server hands over sound in fragments of an eighth of a program buffer (2048 samples),
     // so the last sample of a buffer waits at most 5.8 ms in the server: asked for whole
@@ -62,6 +70,17 @@ private:
     // block longer. Measured onset to pixels on PipeWire's graph: a quarter buffer leaves the
     // median at 38 ms, an eighth at 30. A fragment is mixed in one step.
     static constexpr std::size_t kFragmentFrames = 256;
+    // How much of the buffer being filled is still awaited when the capture thread starts taking
+    // each fragment as it comes: when it last looked, the server may have held up to a fragment
+    // not yet sent, so the fragment that ends the buffer can come that much sooner than the
+    // samples in hand tell.
+    static constexpr std::size_t kQuietMarginFrames = kFragmentFrames;
+    // A quiet time shorter than this saves no wake-up: the thread waits for the next fragment.
+    static constexpr std::chrono::milliseconds kShortestQuietTime { 2 };
+    // The longest the server's sound is left unread, whatever the buffer's size: a close, or a
+    // caller waiting for sound (kWaitWithoutSound), finds what came well before it. A program
+    // buffer of 2048 samples never lets the capture thread sleep that long.
+    static constexpr std::chrono::milliseconds kLongestQuietTime { 50 };
 
     const std::string appName_;
     CaptureQueue queue_;
@@ -70,9 +89,12 @@ private:
     // Bits per sample of the mono format the driver mixes to; 0 when the server's stream is
     // queued as it comes.
     WORD monoBits_ = 0;
-    // Mainloop thread: the mono samples of one step of writeMixed.
+    // The format's bytes per frame and frames per second, as the queue holds them.
+    std::size_t frameBytes_ = 0;
+    std::size_t framesPerSecond_ = 0;
+    // Loop thread: the mono samples of one step of writeMixed.
     std::array<std::byte, kFragmentFrames * sizeof(std::int16_t)> mixed_ {};
-    // Mainloop thread (or lock held): the watch's timer, and when sound last came or the queue
+    // Loop thread (or lock held): the watch's timer, and when sound last came or the queue
     // was last seen empty.
     pa_time_event* watch_ = nullptr;
     pa_usec_t lastProgress_ = 0;

@@ -17,25 +17,21 @@ PulseConnection::~PulseConnection()
         pa_context_disconnect(context_);
         pa_context_unref(context_);
     }
-    if (mainloop_)
-        pa_threaded_mainloop_free(mainloop_);
 }
 
 MMRESULT PulseConnection::connect()
 {
     deadline_ = pa_rtclock_now() + kServerAnswerLimit;
-    mainloop_ = pa_threaded_mainloop_new();
-    if (!mainloop_)
+    if (!loop_.api())
         return MMSYSERR_NOMEM;
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), appName_.c_str());
+    context_ = pa_context_new(loop_.api(), appName_.c_str());
     if (!context_)
         return MMSYSERR_NOMEM;
     pa_context_set_state_callback(context_, &PulseConnection::onContextState, this);
-    if (pa_threaded_mainloop_start(mainloop_) < 0)
+    if (!loop_.start())
         return MMSYSERR_NOMEM;
-    running_ = true;
 
-    PulseLock lock(mainloop_);
+    PulseLock lock(loop_);
     // Never start a server of our own: the program records from the one the desktop runs.
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return MMSYSERR_NODRIVER;
@@ -49,12 +45,7 @@ MMRESULT PulseConnection::connect()
                                                               : MMSYSERR_NODRIVER;
 }
 
-void PulseConnection::stop()
-{
-    if (running_)
-        pa_threaded_mainloop_stop(mainloop_);
-    running_ = false;
-}
+void PulseConnection::stop() { loop_.stop(); }
 
 bool PulseConnection::waitUntil(const std::function<bool()>& done)
 {
@@ -62,9 +53,9 @@ bool PulseConnection::waitUntil(const std::function<bool()>& done)
     pa_time_event* timer
         = pa_context_rttime_new(context_, deadline_, &PulseConnection::onTimeout, this);
     while (!done() && !timedOut_ && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)))
-        pa_threaded_mainloop_wait(mainloop_);
+        loop_.wait();
     if (timer)
-        pa_threaded_mainloop_get_api(mainloop_)->time_free(timer);
+        loop_.api()->time_free(timer);
     return done();
 }
 
@@ -85,7 +76,7 @@ bool PulseConnection::finish(pa_operation* operation)
     return succeeded;
 }
 
-void PulseConnection::signal() { pa_threaded_mainloop_signal(mainloop_, 0); }
+void PulseConnection::signal() { loop_.signal(); }
 
 void PulseConnection::onContextState(pa_context*, void* self)
 {

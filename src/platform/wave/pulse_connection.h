@@ -3,15 +3,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// A private connection to the PulseAudio server: its own mainloop thread and context. The capture
-// stream of one open device and each capability query use one of these, so a lost server ends
-// exactly the work that used it.
+// A private connection to the PulseAudio server: its own loop thread (pulse_loop.h) and context.
+// The capture stream of one open device and each capability query use one of these, so a lost
+// server ends exactly the work that used it.
 //
 // Threads. connect() and the destructor are called on the owner's thread without the lock. The
-// waits are called with the lock held (PulseLock) on the owner's thread; the mainloop thread runs
-// the library's callbacks, also with the lock held, and a callback that changes what a waiter
-// waits for calls signal().
+// waits are called with the lock held (PulseLock) on the owner's thread; the loop thread runs the
+// library's callbacks, also with the lock held, and a callback that changes what a waiter waits
+// for calls signal().
 
+#include "platform/wave/pulse_loop.h"
 #include "platform/wave/wave_types.h"
 
 #include <pulse/pulseaudio.h>
@@ -32,15 +33,15 @@ public:
     PulseConnection(const PulseConnection&) = delete;
     PulseConnection& operator=(const PulseConnection&) = delete;
 
-    // Starts the mainloop thread and connects to the server without starting one. 0 once the
+    // Starts the loop thread and connects to the server without starting one. 0 once the
     // server has answered; MMSYSERR_NODRIVER when no server can be reached, MMSYSERR_ERROR when it
     // does not answer in time, MMSYSERR_NOMEM when the library cannot set up. The connection's
     // waits, this one and the later ones, all end kServerAnswerLimit after the call.
     MMRESULT connect();
-    // Stops the mainloop thread: no callback runs after it returns. Idempotent.
+    // Stops the loop thread: no callback runs after it returns. Idempotent.
     void stop();
 
-    pa_threaded_mainloop* mainloop() const { return mainloop_; }
+    PulseLoop& loop() { return loop_; }
     pa_context* context() const { return context_; }
 
     // Lock held. Waits until done() is true, the context fails or the connection's time is up
@@ -49,7 +50,7 @@ public:
     // Lock held. Waits until the operation (may be null) has finished and releases it; false when
     // it was null, failed, or did not finish in time (then it is cancelled).
     bool finish(pa_operation* operation);
-    // Wakes the waiters (from callbacks on the mainloop thread).
+    // Wakes the waiters (from callbacks on the loop thread).
     void signal();
 
 private:
@@ -58,25 +59,8 @@ private:
         pa_mainloop_api* api, pa_time_event* event, const struct timeval* time, void* self);
 
     const std::string appName_;
-    pa_threaded_mainloop* mainloop_ = nullptr;
+    PulseLoop loop_;
     pa_context* context_ = nullptr;
-    bool running_ = false;
     bool timedOut_ = false;
     pa_usec_t deadline_ = 0; // the end of every wait, on the library's real-time clock
-};
-
-// Holds the mainloop lock of a connection for a scope.
-class PulseLock {
-public:
-    explicit PulseLock(pa_threaded_mainloop* mainloop)
-        : mainloop_(mainloop)
-    {
-        pa_threaded_mainloop_lock(mainloop_);
-    }
-    ~PulseLock() { pa_threaded_mainloop_unlock(mainloop_); }
-    PulseLock(const PulseLock&) = delete;
-    PulseLock& operator=(const PulseLock&) = delete;
-
-private:
-    pa_threaded_mainloop* mainloop_;
 };

@@ -142,7 +142,7 @@ PulseQueries::Snapshot takeSnapshot(const std::string& appName)
         snapshot.outputResult = snapshot.inputResult = connected;
         return snapshot;
     }
-    PulseLock lock(connection.mainloop());
+    PulseLock lock(connection.loop());
     ServerAnswer names { connection, {}, {} };
     if (!connection.finish(pa_context_get_server_info(connection.context(), onServer, &names))) {
         snapshot.outputResult = snapshot.inputResult = unfinished(connection);
