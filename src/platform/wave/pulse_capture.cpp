@@ -189,7 +189,8 @@ std::chrono::microseconds PulseCapture::quietTime() const
         return {};
     using namespace std::chrono;
     const auto untilMargin
-        = duration_cast<microseconds>(seconds(missingFrames - kQuietMarginFrames)) / framesPerSecond_;
+        = duration_cast<microseconds>(seconds(missingFrames - kQuietMarginFrames))
+        / framesPerSecond_;
     if (untilMargin < kShortestQuietTime)
         return {};
     return std::min<microseconds>(untilMargin, kLongestQuietTime);

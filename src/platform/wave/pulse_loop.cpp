@@ -37,9 +37,7 @@ bool PulseLoop::start()
     thread_ = std::thread([this] {
         pthread_setname_np(pthread_self(), kThreadName);
         std::lock_guard lock(mutex_);
-        int result = 0;
-        while (pa_mainloop_iterate(mainloop_, 1, &result) >= 0) {
-        }
+        pa_mainloop_run(mainloop_, nullptr);
     });
     return true;
 }

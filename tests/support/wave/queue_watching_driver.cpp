@@ -15,10 +15,11 @@ std::ptrdiff_t QueueWatchingDriver::queued() const { return added_ - reported_; 
 
 MMRESULT QueueWatchingDriver::open(HWAVEIN* handle, const WAVEFORMATEX& format, WaveBufferDone done)
 {
-    return inner_->open(handle, format, [this, done = std::move(done)](HWAVEIN device, WAVEHDR* header) {
-        ++reported_;
-        done(device, header);
-    });
+    return inner_->open(
+        handle, format, [this, done = std::move(done)](HWAVEIN device, WAVEHDR* header) {
+            ++reported_;
+            done(device, header);
+        });
 }
 
 MMRESULT QueueWatchingDriver::prepare(HWAVEIN handle, WAVEHDR* header)
