@@ -8,6 +8,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <system_error>
 
 namespace {
 
@@ -34,11 +35,15 @@ bool PulseLoop::start()
 {
     if (!mainloop_)
         return false;
-    thread_ = std::thread([this] {
-        pthread_setname_np(pthread_self(), kThreadName);
-        std::lock_guard lock(mutex_);
-        pa_mainloop_run(mainloop_, nullptr);
-    });
+    try {
+        thread_ = std::thread([this] {
+            pthread_setname_np(pthread_self(), kThreadName);
+            std::lock_guard lock(mutex_);
+            pa_mainloop_run(mainloop_, nullptr);
+        });
+    } catch (const std::system_error&) {
+        return false; // no thread to be had
+    }
     return true;
 }
 

@@ -41,7 +41,7 @@ public:
     // Set before start.
     void setQuietTime(QuietTime quietTime) { quietTime_ = std::move(quietTime); }
 
-    // Starts the thread; false when the library could not set up.
+    // Starts the thread; false when the library could not set up or no thread could be made.
     bool start();
     // Ends the thread: no callback runs after it returns. Idempotent; called without the lock.
     void stop();
