@@ -23,13 +23,7 @@ constexpr auto kSchedulingSlack = 500ms;
 
 class HungServerTest : public PulseWindowTest {
 protected:
-    // The program's own driver, behind one that counts the buffers in the device's queue.
-    std::shared_ptr<WaveDriver> waveDriver() override
-    {
-        watcher = std::make_shared<QueueWatchingDriver>(
-            std::make_shared<PulseWaveDriver>("Hung server test"));
-        return watcher;
-    }
+    std::shared_ptr<WaveDriver> waveDriver() override { return watcher; }
 
     // Handles the messages of the blocks in hand until all four buffers are queued with the
     // device; false when that does not happen within a limit. With the server frozen, they then
@@ -47,7 +41,9 @@ protected:
         daemon.thaw();
     }
 
-    std::shared_ptr<QueueWatchingDriver> watcher;
+    // The program's own driver, behind one that counts the buffers in the device's queue.
+    std::shared_ptr<QueueWatchingDriver> watcher = std::make_shared<QueueWatchingDriver>(
+        std::make_shared<PulseWaveDriver>("Hung server test"));
 
     static void report(const char* action, std::chrono::milliseconds taken)
     {

@@ -29,13 +29,21 @@ struct Deferred {
     bool ran = false;
 };
 
-TEST(PulseLoopTest, TheOwnersRequestEndsAQuietSleep)
-{
-    PulseLoop loop;
-    loop.setQuietTime([] { return kEndlessQuiet; });
-    ASSERT_TRUE(loop.start());
-    std::this_thread::sleep_for(kSettle);
+// A running loop that has settled into an endless quiet time.
+class PulseLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        loop.setQuietTime([] { return kEndlessQuiet; });
+        ASSERT_TRUE(loop.start());
+        std::this_thread::sleep_for(kSettle);
+    }
 
+    PulseLoop loop;
+};
+
+TEST_F(PulseLoopTest, TheOwnersRequestEndsAQuietSleep)
+{
     const auto began = Clock::now();
     Deferred deferred { loop };
     PulseLock lock(loop);
@@ -55,13 +63,8 @@ TEST(PulseLoopTest, TheOwnersRequestEndsAQuietSleep)
     loop.api()->defer_free(event);
 }
 
-TEST(PulseLoopTest, StopEndsAQuietSleep)
+TEST_F(PulseLoopTest, StopEndsAQuietSleep)
 {
-    PulseLoop loop;
-    loop.setQuietTime([] { return kEndlessQuiet; });
-    ASSERT_TRUE(loop.start());
-    std::this_thread::sleep_for(kSettle);
-
     const auto began = Clock::now();
     loop.stop();
     EXPECT_LT(Clock::now() - began, kPrompt);

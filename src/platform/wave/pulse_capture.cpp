@@ -187,13 +187,13 @@ std::chrono::microseconds PulseCapture::quietTime() const
     const std::size_t missingFrames = queue_.headMissingBytes() / frameBytes_;
     if (missingFrames <= kQuietMarginFrames)
         return {};
-    using namespace std::chrono;
-    const auto untilMargin
-        = duration_cast<microseconds>(seconds(missingFrames - kQuietMarginFrames))
+    // In microseconds before dividing: whole seconds would round the time down to nothing.
+    const std::chrono::microseconds untilMargin
+        = std::chrono::microseconds(std::chrono::seconds(missingFrames - kQuietMarginFrames))
         / framesPerSecond_;
     if (untilMargin < kShortestQuietTime)
         return {};
-    return std::min<microseconds>(untilMargin, kLongestQuietTime);
+    return std::min<std::chrono::microseconds>(untilMargin, kLongestQuietTime);
 }
 
 void PulseCapture::onWatch(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
