@@ -84,11 +84,13 @@ MMRESULT PulseCapture::open(const WAVEFORMATEX& format)
         return WAVERR_BADFORMAT;
     frameBytes_ = format.nBlockAlign;
     framesPerSecond_ = format.nSamplesPerSec;
+    forecast_.emplace(framesPerSecond_);
     if (const MMRESULT connected = connection_.connect(); connected != MMSYSERR_NOERROR)
         return connected;
 
     const pa_sample_spec recorded = recordSpec(*streamFormat);
     monoBits_ = recorded.channels == streamFormat->channels ? 0 : format.wBitsPerSample;
+    recordedFrameBytes_ = pa_frame_size(&recorded);
     PulseLock lock(connection_.loop());
     // No channel map: two channels are the front left and right ones.
     stream_ = pa_stream_new(connection_.context(), appName_.c_str(), &recorded, nullptr);
@@ -147,6 +149,9 @@ void PulseCapture::onStreamState(pa_stream* stream, void* self)
 void PulseCapture::onRead(pa_stream* stream, std::size_t readable, void* self)
 {
     auto* capture = static_cast<PulseCapture*>(self);
+    // The library calls this once per message of the server.
+    capture->forecast_->delivered(DeliveryForecast::Clock::now(),
+        readable / capture->recordedFrameBytes_, !capture->gathering_);
     const void* data = nullptr;
     std::size_t bytes = 0;
     // Takes what the server announced and no more: one more look would only find the stream empty,
@@ -182,18 +187,22 @@ void PulseCapture::writeMixed(const void* stereo, std::size_t bytes)
     }
 }
 
-std::chrono::microseconds PulseCapture::quietTime() const
+std::chrono::microseconds PulseCapture::quietTime()
 {
+    // With nothing to fill, what comes is dropped as it comes.
     const std::size_t missingFrames = queue_.headMissingBytes() / frameBytes_;
-    if (missingFrames <= kQuietMarginFrames)
-        return {};
-    // In microseconds before dividing: whole seconds would round the time down to nothing.
-    const std::chrono::microseconds untilMargin
-        = std::chrono::microseconds(std::chrono::seconds(missingFrames - kQuietMarginFrames))
-        / framesPerSecond_;
-    if (untilMargin < kShortestQuietTime)
-        return {};
-    return std::min<std::chrono::microseconds>(untilMargin, kLongestQuietTime);
+    const auto lastFrame
+        = missingFrames > 0 ? forecast_->earliestArrival(missingFrames) : std::nullopt;
+    std::chrono::microseconds quiet {};
+    if (lastFrame) {
+        quiet = std::chrono::duration_cast<std::chrono::microseconds>(
+            *lastFrame - DeliveryForecast::Clock::now());
+    }
+    if (quiet < kShortestQuietTime)
+        quiet = {};
+    quiet = std::min<std::chrono::microseconds>(quiet, kLongestQuietTime);
+    gathering_ = quiet.count() > 0;
+    return quiet;
 }
 
 void PulseCapture::onWatch(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)

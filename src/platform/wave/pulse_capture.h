@@ -13,9 +13,10 @@
 // queued buffers (CaptureQueue::fail). It does nothing else.
 //
 // The server sends small fragments, so that a buffer's last sample is not kept waiting, but the
-// capture thread does not wake for each: while the buffer being filled lacks more than
-// kQuietMarginFrames, it lets the fragments gather (PulseLoop's quiet time) and takes them
-// together, waking a few times per buffer instead of once per fragment.
+// capture thread does not wake for each: it lets the fragments gather (PulseLoop's quiet time)
+// until the buffer's last frame can first arrive (delivery_forecast.h), takes them together, and
+// then waits for the fragment that completes the buffer, handing the buffer over as it comes.
+// So it wakes about twice per buffer instead of once per fragment.
 //
 // A server that stops sending without going away (frozen, stopped by a debugger) must not keep the
 // buffers for ever: once capture runs, a watch on the loop thread fails the device with
@@ -23,12 +24,14 @@
 // waiting for its buffers (Stop) gives up much sooner, in the queue itself (capture_queue.h).
 
 #include "platform/wave/capture_queue.h"
+#include "platform/wave/delivery_forecast.h"
 #include "platform/wave/pulse_connection.h"
 
 #include <array>
 #include <chrono>
 #include <climits>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 // Far longer than any gap a working server leaves (some sources send two seconds at a time): the
@@ -62,7 +65,7 @@ private:
     // the queue.
     void writeMixed(const void* stereo, std::size_t bytes);
     // Loop thread, lock held: how long the fragments of the buffer being filled may wait unread.
-    std::chrono::microseconds quietTime() const;
+    std::chrono::microseconds quietTime();
 
     // The server hands over sound in fragments of an eighth of a program buffer (2048 samples),
     // so the last sample of a buffer waits at most 5.8 ms in the server: asked for whole
@@ -70,11 +73,6 @@ private:
     // block longer. Measured onset to pixels on PipeWire's graph: a quarter buffer leaves the
     // median at 38 ms, an eighth at 30. A fragment is mixed in one step.
     static constexpr std::size_t kFragmentFrames = 256;
-    // How much of the buffer being filled is still awaited when the capture thread starts taking
-    // each fragment as it comes: when it last looked, the server may have held up to a fragment
-    // not yet sent, so the fragment that ends the buffer can come that much sooner than the
-    // samples in hand tell.
-    static constexpr std::size_t kQuietMarginFrames = kFragmentFrames;
     // A quiet time shorter than this saves no wake-up: the thread waits for the next fragment.
     static constexpr std::chrono::milliseconds kShortestQuietTime { 2 };
     // The longest the server's sound is left unread, whatever the buffer's size: a close, or a
@@ -89,9 +87,15 @@ private:
     // Bits per sample of the mono format the driver mixes to; 0 when the server's stream is
     // queued as it comes.
     WORD monoBits_ = 0;
-    // The format's bytes per frame and frames per second, as the queue holds them.
+    // The format's bytes per frame and frames per second, as the queue holds them, and the bytes
+    // per frame of what the server sends.
     std::size_t frameBytes_ = 0;
     std::size_t framesPerSecond_ = 0;
+    std::size_t recordedFrameBytes_ = 0;
+    // Loop thread: when the server's frames can arrive (set up by open), and whether the loop was
+    // last told to let the fragments gather (what it reads next did not arrive as it was read).
+    std::optional<DeliveryForecast> forecast_;
+    bool gathering_ = false;
     // Loop thread: the mono samples of one step of writeMixed.
     std::array<std::byte, kFragmentFrames * sizeof(std::int16_t)> mixed_ {};
     // Loop thread (or lock held): the watch's timer, and when sound last came or the queue
