@@ -9,7 +9,8 @@
 # area, and this prints against their targets:
 #   - the program's user + system CPU time over 20 s, as a share of one core, and how it divides
 #     among the program's threads (the GUI thread, the sound server's client thread, Qt's X
-#     event reader);
+#     event reader), with how often each thread was given a CPU: on this kind of machine each
+#     time costs more than most of the work it does;
 #   - the X server's CPU time over the same 20 s;
 #   - the program's resident memory;
 #   - the time from the process's start to its main window being mapped and viewable.
@@ -110,11 +111,12 @@ measure_window() {
     x_pct=$(core_share $(($(cpu_ticks "$xvfb") - x0)))
     threads1=$(thread_times "$app")
     # Threads are told apart by name (the GUI thread has the program's), those of one name summed.
-    thread_shares=$(awk -v s="$kMeasureSeconds" '{ name = substr($0, index($0, " ") + 1) }
-        NR == FNR { before[name] += $1; next }
-        { after[name] += $1 }
+    thread_shares=$(awk -v s="$kMeasureSeconds" '{ name = $0; sub(/^[^ ]+ [^ ]+ /, "", name) }
+        NR == FNR { before[name] += $1; runs_before[name] += $2; next }
+        { after[name] += $1; runs_after[name] += $2 }
         END { for (name in after) if (after[name] > before[name])
-            printf "    thread %-18s %6.2f %%\n", name, (after[name] - before[name]) / 1e7 / s }' \
+            printf "    thread %-18s %6.2f %%, on a CPU %5.1f times a second\n", name,
+                (after[name] - before[name]) / 1e7 / s, (runs_after[name] - runs_before[name]) / s }' \
         <(echo "$threads0") <(echo "$threads1"))
 }
 

@@ -37,11 +37,13 @@ wait_for() {
 # User + system CPU time of a process so far, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-# Run time of each thread of a process so far: one "nanoseconds name" line each.
+# Run time of each thread of a process so far, and how many times it has been given a CPU (after
+# each wake-up, and again after each time another task took the CPU from it): one
+# "nanoseconds times name" line each.
 thread_times() {
     local task
     for task in /proc/"$1"/task/*; do
-        printf '%s %s\n' "$(cut -d' ' -f1 "$task/schedstat")" "$(cat "$task/comm")"
+        printf '%s %s\n' "$(cut -d' ' -f1,3 "$task/schedstat")" "$(cat "$task/comm")"
     done 2>/dev/null
 }
 
