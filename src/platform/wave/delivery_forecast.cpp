@@ -7,7 +7,7 @@
 #include <algorithm>
 
 DeliveryForecast::DeliveryForecast(std::size_t framesPerSecond)
-    : framesPerSecond_(std::max<std::uint64_t>(framesPerSecond, 1))
+    : framesPerSecond_(framesPerSecond)
 {
 }
 

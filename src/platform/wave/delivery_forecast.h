@@ -31,6 +31,7 @@ public:
     // arrivals seen.
     static constexpr std::chrono::microseconds kDelayRise { 50 };
 
+    // For a stream of framesPerSecond, more than zero.
     explicit DeliveryForecast(std::size_t framesPerSecond);
 
     // A delivery of frames was taken at now. It arrived at now when the thread was waiting for it

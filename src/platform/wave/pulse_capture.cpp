@@ -83,8 +83,7 @@ MMRESULT PulseCapture::open(const WAVEFORMATEX& format)
     if (!streamFormat)
         return WAVERR_BADFORMAT;
     frameBytes_ = format.nBlockAlign;
-    framesPerSecond_ = format.nSamplesPerSec;
-    forecast_.emplace(framesPerSecond_);
+    forecast_.emplace(format.nSamplesPerSec);
     if (const MMRESULT connected = connection_.connect(); connected != MMSYSERR_NOERROR)
         return connected;
 

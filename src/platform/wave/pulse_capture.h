@@ -87,10 +87,8 @@ private:
     // Bits per sample of the mono format the driver mixes to; 0 when the server's stream is
     // queued as it comes.
     WORD monoBits_ = 0;
-    // The format's bytes per frame and frames per second, as the queue holds them, and the bytes
-    // per frame of what the server sends.
+    // The format's bytes per frame, as the queue holds them, and those of what the server sends.
     std::size_t frameBytes_ = 0;
-    std::size_t framesPerSecond_ = 0;
     std::size_t recordedFrameBytes_ = 0;
     // Loop thread: when the server's frames can arrive (set up by open), and whether the loop was
     // last told to let the fragments gather (what it reads next did not arrive as it was read).
