@@ -2,8 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The capture thread sleeps until a buffer's last frame can first arrive: never later than the
-// least delay the server has shown, so that the buffer is handed over as the frame comes.
+// The capture thread sleeps until a buffer's last frame can first arrive by the least delay the
+// server has shown, plus the lateness its fragments have shown, so that the buffer is handed over
+// about as the frame comes, mostly in one wake-up.
 
 #include "platform/wave/delivery_forecast.h"
 
@@ -57,6 +58,59 @@ TEST(DeliveryForecastTest, AFragmentThatCameSoonerThanForecastBringsTheForecastF
     forecast.delivered(kStart, kFragment, true);
     forecast.delivered(kStart + 4ms, kFragment, false);
     EXPECT_EQ(forecast.earliestArrival(kFragment), kStart + 4ms + 10ms);
+}
+
+// Waits for the frame a fragment after the last one delivered, and sees its fragment arrive
+// `lateness` after the frame's earliest arrival.
+void seeArrive(DeliveryForecast& forecast, Clock::duration lateness)
+{
+    const Clock::time_point earliest = *forecast.earliestArrival(kFragment);
+    forecast.lookFor(kFragment);
+    forecast.delivered(earliest + lateness, kFragment, true);
+}
+
+TEST(DeliveryForecastTest, LooksForAFrameAsLateAsTheArrivalsSeenAgreeItsFragmentComes)
+{
+    DeliveryForecast forecast(kRate);
+    forecast.delivered(kStart, kFragment, true);
+    // Nothing learnt yet: look at the earliest arrival, and again after one arrival seen.
+    EXPECT_EQ(forecast.lookFor(kFragment), kStart + 10ms);
+    seeArrive(forecast, 3ms);
+    EXPECT_EQ(forecast.lookFor(kFragment), forecast.earliestArrival(kFragment));
+    // A second arrival agrees: its lateness is followed.
+    seeArrive(forecast, 3500us);
+    EXPECT_EQ(forecast.lookFor(kFragment), *forecast.earliestArrival(kFragment) + 3500us);
+
+    // Found waiting, a fragment may have waited: look a step sooner for the next one, down to the
+    // earliest arrival.
+    forecast.delivered(*forecast.lookFor(kFragment), kFragment, false);
+    EXPECT_EQ(forecast.lookFor(kFragment),
+        *forecast.earliestArrival(kFragment) + 3500us - DeliveryForecast::kLatenessStep);
+    for (int buffer = 0; buffer < 20; ++buffer)
+        forecast.delivered(*forecast.lookFor(kFragment), kFragment, false);
+    EXPECT_EQ(forecast.lookFor(kFragment), forecast.earliestArrival(kFragment));
+
+    // Deliveries before the awaited frame teach nothing.
+    seeArrive(forecast, 3ms);
+    forecast.lookFor(2 * kFragment);
+    forecast.delivered(*forecast.earliestArrival(kFragment), kFragment, true);
+    EXPECT_EQ(forecast.lookFor(kFragment), *forecast.earliestArrival(kFragment) + 3ms);
+}
+
+TEST(DeliveryForecastTest, ALatenessThatJumpsOrComesOfAStallIsNotFollowed)
+{
+    DeliveryForecast forecast(kRate);
+    forecast.delivered(kStart, kFragment, true);
+    seeArrive(forecast, 1ms);
+    seeArrive(forecast, 1ms);
+    // PipeWire's graph: where a buffer's end falls jumps from one buffer to the next.
+    seeArrive(forecast, 2600us);
+    EXPECT_EQ(forecast.lookFor(kFragment), forecast.earliestArrival(kFragment));
+    // A server that stalled for seconds counts as late as a fragment at most, and two such stalls
+    // keep the next buffer waiting no longer than that.
+    seeArrive(forecast, 2s);
+    seeArrive(forecast, 3s);
+    EXPECT_EQ(forecast.lookFor(kFragment), *forecast.earliestArrival(kFragment) + 10ms);
 }
 
 TEST(DeliveryForecastTest, CountsFramesExactlyOverDaysOfRecording)

@@ -190,12 +190,11 @@ std::chrono::microseconds PulseCapture::quietTime()
 {
     // With nothing to fill, what comes is dropped as it comes.
     const std::size_t missingFrames = queue_.headMissingBytes() / frameBytes_;
-    const auto lastFrame
-        = missingFrames > 0 ? forecast_->earliestArrival(missingFrames) : std::nullopt;
+    const auto lookAt = missingFrames > 0 ? forecast_->lookFor(missingFrames) : std::nullopt;
     std::chrono::microseconds quiet {};
-    if (lastFrame) {
+    if (lookAt) {
         quiet = std::chrono::duration_cast<std::chrono::microseconds>(
-            *lastFrame - DeliveryForecast::Clock::now());
+            *lookAt - DeliveryForecast::Clock::now());
     }
     if (quiet < kShortestQuietTime)
         quiet = {};
