@@ -11,6 +11,7 @@
 
 namespace {
 
+// How often the watch looks while nothing is queued.
 constexpr pa_usec_t kWatchInterval = PA_USEC_PER_SEC / 2;
 constexpr std::uint32_t kServerChooses = static_cast<std::uint32_t>(-1);
 constexpr WORD kBitsUnsigned8 = 8;
@@ -209,10 +210,15 @@ void PulseCapture::onWatch(pa_mainloop_api*, pa_time_event*, const struct timeva
     if (capture->queue_.lostReason() != MMSYSERR_NOERROR)
         return; // nothing left to watch
     const pa_usec_t now = pa_rtclock_now();
-    if (capture->queue_.queuedCount() == 0)
+    pa_usec_t next = now + kWatchInterval;
+    if (capture->queue_.queuedCount() == 0) {
         capture->lastProgress_ = now;
-    else if (now - capture->lastProgress_ >= kStallLimit)
+    } else if (now - capture->lastProgress_ >= kStallLimit) {
         capture->queue_.fail(MMSYSERR_ERROR);
-    pa_context_rttime_restart(
-        capture->connection_.context(), capture->watch_, now + kWatchInterval);
+    } else {
+        // While sound comes, look again when the limit would run out: a timer wakes the thread
+        // once in the limit rather than every interval.
+        next = std::max(next, capture->lastProgress_ + kStallLimit);
+    }
+    pa_context_rttime_restart(capture->connection_.context(), capture->watch_, next);
 }
