@@ -14,9 +14,9 @@
 //
 // The server sends small fragments, so that a buffer's last sample is not kept waiting, but the
 // capture thread does not wake for each: it lets the fragments gather (PulseLoop's quiet time)
-// until the buffer's last frame can first arrive (delivery_forecast.h), takes them together, and
-// then waits for the fragment that completes the buffer, handing the buffer over as it comes.
-// So it wakes about twice per buffer instead of once per fragment.
+// until the fragment that completes the buffer is due (delivery_forecast.h), takes them together
+// and hands the buffer over; when that fragment has not come yet, it waits for it and hands the
+// buffer over as it comes. So it wakes once or twice per buffer instead of once per fragment.
 //
 // A server that stops sending without going away (frozen, stopped by a debugger) must not keep the
 // buffers for ever: once capture runs, a watch on the loop thread fails the device with
