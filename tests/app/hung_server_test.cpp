@@ -7,7 +7,7 @@
 // thread back within a second. The bound is the behaviour asked for, with room for a loaded
 // machine and the sanitizer builds; the times are printed for the record.
 
-#include "platform/wave/pulse_driver.h"
+#include "platform/wave/pulse/pulse_driver.h"
 #include "pulse_window.h"
 #include "support/wave/queue_watching_driver.h"
 
@@ -43,7 +43,7 @@ protected:
 
     // The program's own driver, behind one that counts the buffers in the device's queue.
     std::shared_ptr<QueueWatchingDriver> watcher = std::make_shared<QueueWatchingDriver>(
-        std::make_shared<PulseWaveDriver>("Hung server test"));
+        std::make_shared<PulseWaveDriver>(WaveClient { "Hung server test", {}, {} }));
 
     static void report(const char* action, std::chrono::milliseconds taken)
     {

@@ -6,7 +6,7 @@
 // server has shown, plus the lateness its fragments have shown, so that the buffer is handed over
 // about as the frame comes, mostly in one wake-up.
 
-#include "platform/wave/delivery_forecast.h"
+#include "platform/wave/pulse/delivery_forecast.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "buffer_recorder.h"
 #include "capture_buffers.h"
 
-#include "platform/wave/pulse_driver.h"
+#include "platform/wave/pulse/pulse_driver.h"
 #include "support/wave/scripted_driver.h"
 #include "support/pulse/pulse_daemon.h"
 
@@ -48,7 +48,7 @@ struct ScriptedHarness {
 struct PulseHarness {
     static constexpr const char* kName = "Pulse";
     PulseDaemon daemon;
-    std::shared_ptr<WaveDriver> driver = std::make_shared<PulseWaveDriver>("Wave driver tests");
+    std::shared_ptr<WaveDriver> driver = std::make_shared<PulseWaveDriver>(WaveClient { "Wave driver tests", {}, {} });
 
     void run() { }
 };

@@ -8,7 +8,7 @@
 #include "capture_buffers.h"
 
 #include "platform/wave/mono_mix.h"
-#include "platform/wave/pulse_driver.h"
+#include "platform/wave/pulse/pulse_driver.h"
 #include "support/pulse/pulse_daemon.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +136,7 @@ TEST_P(PulseMonoMixTest, DriverMixesExactlyAsTheServersOwnMonoStream)
     WAVEHDR header {};
     header.lpData = reinterpret_cast<char*>(recorded.data());
     header.dwBufferLength = static_cast<DWORD>(recorded.size());
-    PulseWaveDriver driver("Mono mix test");
+    PulseWaveDriver driver(WaveClient { "Mono mix test", {}, {} });
     HWAVEIN handle = nullptr;
     ASSERT_EQ(driver.open(&handle, format, [](HWAVEIN, WAVEHDR*) {}), MMSYSERR_NOERROR);
     ASSERT_EQ(driver.prepare(handle, &header), MMSYSERR_NOERROR);

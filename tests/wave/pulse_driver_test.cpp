@@ -9,7 +9,7 @@
 #include "buffer_recorder.h"
 #include "capture_buffers.h"
 
-#include "platform/wave/pulse_driver.h"
+#include "platform/wave/pulse/pulse_driver.h"
 #include "support/pulse/pulse_daemon.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +65,7 @@ protected:
     BufferRecorder recorder;
     CaptureBuffers buffers;
     PulseDaemon daemon;
-    std::unique_ptr<WaveDriver> driver = std::make_unique<PulseWaveDriver>(kAppName);
+    std::unique_ptr<WaveDriver> driver = std::make_unique<PulseWaveDriver>(WaveClient { kAppName, {}, {} });
 };
 
 TEST_F(PulseDriverTest, RecordsTheSineSourceAtItsFrequency)

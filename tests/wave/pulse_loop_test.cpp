@@ -5,7 +5,7 @@
 // The loop may leave the server's messages unread for its quiet time, but never the owner: what
 // the owner asks for under the lock, and stopping, are served at once however long that time.
 
-#include "platform/wave/pulse_loop.h"
+#include "platform/wave/pulse/pulse_loop.h"
 
 #include <gtest/gtest.h>
 

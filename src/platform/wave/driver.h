@@ -4,8 +4,8 @@
 
 #pragma once
 // The interface between the wave calls of wave.h and a driver that does the recording. The
-// program runs on the PulseAudio driver (pulse_driver.h); tests put a scripted driver in its
-// place with setWaveDriver.
+// program runs on the driver of the desktop's sound server (desktop_driver.h); tests put a
+// scripted driver in its place with setWaveDriver.
 //
 // Threads. Every member of WaveDriver is called on one thread at a time, the thread that makes the
 // wave calls (the GUI thread in the program, the test's thread in tests). A driver fills buffers
@@ -34,6 +34,11 @@ constexpr std::chrono::milliseconds kWaitWithoutSound { 500 };
 // Calls further apart than this are separate waits: a caller that asked once and went away was
 // not waiting in between.
 constexpr std::chrono::milliseconds kWaitCallGap { 50 };
+
+// A capture thread that has had buffers waiting this long without a byte of sound while the
+// program was not waiting for them has a server that stopped sending: the device is then lost.
+// Far longer than any gap a working server leaves (some sources send two seconds at a time).
+constexpr std::chrono::seconds kStallLimit { 5 };
 
 // Reports one filled buffer: the handle of the device that filled it and its header. A driver
 // calls it once per buffer, in the order the buffers were queued, on its capture thread (or on the
@@ -79,8 +84,8 @@ public:
     virtual MMRESULT outputVolume(DWORD& volume) = 0;
 };
 
-// Puts a driver behind the wave calls; null restores the default PulseAudio driver (created on
-// first use). Handles opened on the previous driver are invalid afterwards. Tests only; call it
+// Puts a driver behind the wave calls; null restores the desktop's driver (created on first
+// use). Handles opened on the previous driver are invalid afterwards. Tests only; call it
 // on the thread that makes the wave calls, while no wave call is running. Defined with the wave
 // calls (wave.cpp).
 void setWaveDriver(std::shared_ptr<WaveDriver> driver);

@@ -24,6 +24,8 @@ std::string waveErrorText(MMRESULT error)
         return "No audio server is running, so there is nothing to record from.";
     case MMSYSERR_NOMEM:
         return "There is not enough memory to record.";
+    case MMSYSERR_NOTSUPPORTED:
+        return "The audio server cannot answer this question about its devices.";
     case MMSYSERR_INVALFLAG:
         return "The audio input cannot report recorded sound in the way asked for.";
     case MMSYSERR_INVALPARAM:

@@ -7,9 +7,8 @@
 
 #include "platform/wave/wave.h"
 
-#include "platform/wave/driver.h"
+#include "platform/wave/desktop_driver.h"
 #include "platform/wave/error_text.h"
-#include "platform/wave/pulse_driver.h"
 
 #include <QGuiApplication>
 
@@ -25,16 +24,19 @@ std::shared_ptr<WaveDriver>& driverSlot()
     return slot;
 }
 
-// The name the audio server shows for our stream: the application's name (Qt's display name falls
-// back to it), which the program sets to its title before the first recording.
-std::string applicationName()
+// How the sound server shows the program: the application's name (Qt's display name falls back
+// to it), which the program sets to its title before the first recording, and its desktop entry,
+// whose id is also the name of the icon the program installs.
+WaveClient waveClient()
 {
+    WaveClient client { kDefaultAppName, {}, {} };
     if (QCoreApplication::instance()) {
-        const QString name = QGuiApplication::applicationDisplayName();
-        if (!name.isEmpty())
-            return name.toStdString();
+        if (const QString name = QGuiApplication::applicationDisplayName(); !name.isEmpty())
+            client.name = name.toStdString();
+        client.id = QGuiApplication::desktopFileName().toStdString();
+        client.iconName = client.id;
     }
-    return kDefaultAppName;
+    return client;
 }
 
 // The window each open handle reports to, for the closing message.
@@ -48,7 +50,7 @@ WaveDriver& driver()
 {
     auto& slot = driverSlot();
     if (!slot)
-        slot = std::make_shared<PulseWaveDriver>(applicationName());
+        slot = makeDesktopWaveDriver(waveClient());
     return *slot;
 }
 

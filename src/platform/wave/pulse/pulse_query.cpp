@@ -2,10 +2,10 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/wave/pulse_query.h"
+#include "platform/wave/pulse/pulse_query.h"
 
 #include "platform/text/windows1252.h"
-#include "platform/wave/pulse_connection.h"
+#include "platform/wave/pulse/pulse_connection.h"
 
 #include <algorithm>
 #include <cstring>
@@ -134,10 +134,10 @@ namespace {
 
 // Connects, asks for the names of the default devices, then for each device; the connection's
 // one time limit covers it all.
-PulseQueries::Snapshot takeSnapshot(const std::string& appName)
+PulseQueries::Snapshot takeSnapshot(const WaveClient& client)
 {
     PulseQueries::Snapshot snapshot;
-    PulseConnection connection(appName);
+    PulseConnection connection(client);
     if (const MMRESULT connected = connection.connect(); connected != MMSYSERR_NOERROR) {
         snapshot.outputResult = snapshot.inputResult = connected;
         return snapshot;
@@ -157,8 +157,8 @@ PulseQueries::Snapshot takeSnapshot(const std::string& appName)
 
 } // namespace
 
-PulseQueries::PulseQueries(std::string appName)
-    : appName_(std::move(appName))
+PulseQueries::PulseQueries(WaveClient client)
+    : client_(std::move(client))
 {
 }
 
@@ -168,7 +168,7 @@ const PulseQueries::Snapshot& PulseQueries::answer(Question question)
 {
     const auto now = std::chrono::steady_clock::now();
     if (!snapshot_ || answered_[question] || now - taken_ > kQueryBurst) {
-        snapshot_ = std::make_unique<Snapshot>(takeSnapshot(appName_));
+        snapshot_ = std::make_unique<Snapshot>(takeSnapshot(client_));
         taken_ = std::chrono::steady_clock::now();
         answered_.reset();
     }

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/wave/pulse_capture.h"
+#include "platform/wave/pulse/pulse_capture.h"
 
 #include "platform/wave/mono_mix.h"
 
@@ -13,6 +13,7 @@ namespace {
 
 // How often the watch looks while nothing is queued.
 constexpr pa_usec_t kWatchInterval = PA_USEC_PER_SEC / 2;
+constexpr pa_usec_t kStallLimitUsec = std::chrono::microseconds(kStallLimit).count();
 constexpr std::uint32_t kServerChooses = static_cast<std::uint32_t>(-1);
 constexpr WORD kBitsUnsigned8 = 8;
 constexpr WORD kBitsSigned16 = 16;
@@ -54,10 +55,10 @@ pa_sample_spec recordSpec(const pa_sample_spec& format)
 
 } // namespace
 
-PulseCapture::PulseCapture(HWAVEIN handle, WaveBufferDone done, const std::string& appName)
-    : appName_(appName)
+PulseCapture::PulseCapture(HWAVEIN handle, WaveBufferDone done, const WaveClient& client)
+    : streamName_(client.name)
     , queue_(handle, std::move(done))
-    , connection_(appName)
+    , connection_(client)
 {
     connection_.loop().setQuietTime([this] { return quietTime(); });
 }
@@ -93,7 +94,7 @@ MMRESULT PulseCapture::open(const WAVEFORMATEX& format)
     recordedFrameBytes_ = pa_frame_size(&recorded);
     PulseLock lock(connection_.loop());
     // No channel map: two channels are the front left and right ones.
-    stream_ = pa_stream_new(connection_.context(), appName_.c_str(), &recorded, nullptr);
+    stream_ = pa_stream_new(connection_.context(), streamName_.c_str(), &recorded, nullptr);
     if (!stream_)
         return MMSYSERR_ERROR;
     pa_stream_set_state_callback(stream_, &PulseCapture::onStreamState, this);
@@ -213,12 +214,12 @@ void PulseCapture::onWatch(pa_mainloop_api*, pa_time_event*, const struct timeva
     pa_usec_t next = now + kWatchInterval;
     if (capture->queue_.queuedCount() == 0) {
         capture->lastProgress_ = now;
-    } else if (now - capture->lastProgress_ >= kStallLimit) {
+    } else if (now - capture->lastProgress_ >= kStallLimitUsec) {
         capture->queue_.fail(MMSYSERR_ERROR);
     } else {
         // While sound comes, look again when the limit would run out: a timer wakes the thread
         // once in the limit rather than every interval.
-        next = std::max(next, capture->lastProgress_ + kStallLimit);
+        next = std::max(next, capture->lastProgress_ + kStallLimitUsec);
     }
     pa_context_rttime_restart(capture->connection_.context(), capture->watch_, next);
 }

@@ -2,10 +2,10 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/wave/pulse_connection.h"
+#include "platform/wave/pulse/pulse_connection.h"
 
-PulseConnection::PulseConnection(std::string appName)
-    : appName_(std::move(appName))
+PulseConnection::PulseConnection(WaveClient client)
+    : client_(std::move(client))
 {
 }
 
@@ -24,7 +24,14 @@ MMRESULT PulseConnection::connect()
     deadline_ = pa_rtclock_now() + kServerAnswerLimit;
     if (!loop_.api())
         return MMSYSERR_NOMEM;
-    context_ = pa_context_new(loop_.api(), appName_.c_str());
+    pa_proplist* names = pa_proplist_new();
+    pa_proplist_sets(names, PA_PROP_APPLICATION_NAME, client_.name.c_str());
+    if (!client_.id.empty())
+        pa_proplist_sets(names, PA_PROP_APPLICATION_ID, client_.id.c_str());
+    if (!client_.iconName.empty())
+        pa_proplist_sets(names, PA_PROP_APPLICATION_ICON_NAME, client_.iconName.c_str());
+    context_ = pa_context_new_with_proplist(loop_.api(), nullptr, names);
+    pa_proplist_free(names);
     if (!context_)
         return MMSYSERR_NOMEM;
     pa_context_set_state_callback(context_, &PulseConnection::onContextState, this);

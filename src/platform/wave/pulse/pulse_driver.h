@@ -15,35 +15,22 @@
 // kWaitWithoutSound while the program waits for a buffer, the same happens with MMSYSERR_ERROR.
 // No call waits for a server that stopped answering longer than kServerAnswerLimit.
 
-#include "platform/wave/driver.h"
-#include "platform/wave/handles.h"
-#include "platform/wave/pulse_query.h"
+#include "platform/wave/capture_driver.h"
+#include "platform/wave/pulse/pulse_capture.h"
+#include "platform/wave/pulse/pulse_query.h"
 
-#include <string>
-
-class PulseCapture;
-
-class PulseWaveDriver final : public WaveDriver {
+class PulseWaveDriver final : public CaptureDriver<PulseCapture> {
 public:
-    // appName (UTF-8) names the connections and the record stream on the server, as shown by the
-    // desktop's volume control.
-    explicit PulseWaveDriver(std::string appName);
+    // The client names the connections and the record stream on the server, as the desktop's
+    // volume control shows them.
+    explicit PulseWaveDriver(WaveClient client);
     // Closes the devices still open.
     ~PulseWaveDriver() override;
 
-    MMRESULT open(HWAVEIN* handle, const WAVEFORMATEX& format, WaveBufferDone done) override;
-    MMRESULT prepare(HWAVEIN handle, WAVEHDR* header) override;
-    MMRESULT add(HWAVEIN handle, WAVEHDR* header) override;
-    MMRESULT start(HWAVEIN handle) override;
-    MMRESULT unprepare(HWAVEIN handle, WAVEHDR* header) override;
-    MMRESULT close(HWAVEIN handle) override;
-    std::string errorText(MMRESULT error) const override;
     MMRESULT outputCaps(WAVEOUTCAPSA& caps) override;
     MMRESULT inputCaps(WAVEINCAPSA& caps) override;
     MMRESULT outputVolume(DWORD& volume) override;
 
 private:
-    const std::string appName_;
-    WaveHandles<PulseCapture> devices_;
     PulseQueries queries_;
 };

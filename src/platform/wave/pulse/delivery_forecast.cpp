@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/wave/delivery_forecast.h"
+#include "platform/wave/pulse/delivery_forecast.h"
 
 #include <algorithm>
 

@@ -19,6 +19,7 @@
 // Threads: one thread at a time, the one that makes the wave calls; a question blocks it until the
 // server has answered, at most kServerAnswerLimit.
 
+#include "platform/wave/wave_client.h"
 #include "platform/wave/wave_types.h"
 
 #include <bitset>
@@ -32,8 +33,8 @@ constexpr std::chrono::milliseconds kQueryBurst { 200 };
 
 class PulseQueries {
 public:
-    // appName (UTF-8) names the connection on the server.
-    explicit PulseQueries(std::string appName);
+    // The client names the connection on the server.
+    explicit PulseQueries(WaveClient client);
     ~PulseQueries();
     PulseQueries(const PulseQueries&) = delete;
     PulseQueries& operator=(const PulseQueries&) = delete;
@@ -57,7 +58,7 @@ private:
     // The snapshot that answers the question: the present one when it may, else a new one.
     const Snapshot& answer(Question question);
 
-    const std::string appName_;
+    const WaveClient client_;
     std::unique_ptr<Snapshot> snapshot_;
     std::chrono::steady_clock::time_point taken_;
     std::bitset<kQuestions> answered_;

@@ -12,7 +12,8 @@
 // library's callbacks, also with the lock held, and a callback that changes what a waiter waits
 // for calls signal().
 
-#include "platform/wave/pulse_loop.h"
+#include "platform/wave/pulse/pulse_loop.h"
+#include "platform/wave/wave_client.h"
 #include "platform/wave/wave_types.h"
 
 #include <pulse/pulseaudio.h>
@@ -28,7 +29,8 @@ constexpr pa_usec_t kServerAnswerLimit = 750 * PA_USEC_PER_MSEC;
 
 class PulseConnection {
 public:
-    explicit PulseConnection(std::string appName);
+    // The client names the connection to the server: name, desktop entry id and icon.
+    explicit PulseConnection(WaveClient client);
     ~PulseConnection();
     PulseConnection(const PulseConnection&) = delete;
     PulseConnection& operator=(const PulseConnection&) = delete;
@@ -58,7 +60,7 @@ private:
     static void onTimeout(
         pa_mainloop_api* api, pa_time_event* event, const struct timeval* time, void* self);
 
-    const std::string appName_;
+    const WaveClient client_;
     PulseLoop loop_;
     pa_context* context_ = nullptr;
     bool timedOut_ = false;

@@ -24,8 +24,9 @@
 // waiting for its buffers (Stop) gives up much sooner, in the queue itself (capture_queue.h).
 
 #include "platform/wave/capture_queue.h"
-#include "platform/wave/delivery_forecast.h"
-#include "platform/wave/pulse_connection.h"
+#include "platform/wave/pulse/delivery_forecast.h"
+#include "platform/wave/pulse/pulse_connection.h"
+#include "platform/wave/wave_client.h"
 
 #include <array>
 #include <chrono>
@@ -34,20 +35,17 @@
 #include <optional>
 #include <string>
 
-// Far longer than any gap a working server leaves (some sources send two seconds at a time): the
-// patience of ordinary capture with a server that pauses while the program is not waiting.
-constexpr pa_usec_t kStallLimit = 5 * PA_USEC_PER_SEC;
 
 class PulseCapture {
 public:
-    PulseCapture(HWAVEIN handle, WaveBufferDone done, const std::string& appName);
+    PulseCapture(HWAVEIN handle, WaveBufferDone done, const WaveClient& client);
     // Stops the capture thread and drops the stream; returns without waiting for the server.
     ~PulseCapture();
     PulseCapture(const PulseCapture&) = delete;
     PulseCapture& operator=(const PulseCapture&) = delete;
 
     // Connects and sets up a stream for the format, corked until start. The stream is named
-    // appName. WAVERR_BADFORMAT for a format other than 8- or 16-bit PCM; MMSYSERR_NODRIVER when
+    // after the client. WAVERR_BADFORMAT for a format other than 8- or 16-bit PCM; MMSYSERR_NODRIVER when
     // no server can be reached; MMSYSERR_BADDEVICEID when the server has no default source;
     // MMSYSERR_ERROR when the server fails or refuses otherwise.
     MMRESULT open(const WAVEFORMATEX& format);
@@ -80,7 +78,7 @@ private:
     // buffer of 2048 samples never lets the capture thread sleep that long.
     static constexpr std::chrono::milliseconds kLongestQuietTime { 50 };
 
-    const std::string appName_;
+    const std::string streamName_;
     CaptureQueue queue_;
     PulseConnection connection_;
     pa_stream* stream_ = nullptr;

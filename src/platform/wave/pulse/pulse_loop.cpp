@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/wave/pulse_loop.h"
+#include "platform/wave/pulse/pulse_loop.h"
 
 #include <poll.h>
 #include <pthread.h>
