@@ -35,6 +35,12 @@ constexpr std::chrono::milliseconds kWaitWithoutSound { 500 };
 // not waiting in between.
 constexpr std::chrono::milliseconds kWaitCallGap { 50 };
 
+// How long connecting to the sound server and everything asked right afterwards may take together
+// before the driver gives up on the server. The window waits for it (Start's open, the
+// capabilities report), so a server that stopped answering must not hold it for a second; a
+// working one answers in milliseconds.
+constexpr std::chrono::milliseconds kServerAnswerLimit { 750 };
+
 // A capture thread that has had buffers waiting this long without a byte of sound while the
 // program was not waiting for them has a server that stopped sending: the device is then lost.
 // Far longer than any gap a working server leaves (some sources send two seconds at a time).

@@ -4,11 +4,222 @@
 
 #include "platform/wave/pipewire/pipewire_capture.h"
 
-PipeWireCapture::PipeWireCapture(HWAVEIN handle, WaveBufferDone done, const WaveClient&)
-    : queue_(handle, std::move(done))
+#include "platform/wave/driver.h"
+#include "platform/wave/mono_mix.h"
+#include "platform/wave/mono_writer.h"
+
+#include <spa/param/audio/format-utils.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How often the watch looks while nothing is queued.
+constexpr auto kWatchInterval = 500ms;
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+constexpr WORD kBitsUnsigned8 = 8;
+constexpr WORD kBitsSigned16 = 16;
+constexpr DWORD kHighestRate = 384'000;
+// Room for the one format the stream offers.
+constexpr std::size_t kFormatBytes = 1024;
+
+constexpr std::int64_t nanoseconds(std::chrono::nanoseconds duration) { return duration.count(); }
+
+// What the stream asks the graph for: mono is recorded as 16-bit stereo and mixed by the driver
+// (mono_mix.h); any other PCM format as it is. Nothing for a format the driver cannot record.
+std::optional<spa_audio_info_raw> recordedFormat(const WAVEFORMATEX& format)
 {
+    const bool sampleSize
+        = format.wBitsPerSample == kBitsUnsigned8 || format.wBitsPerSample == kBitsSigned16;
+    if (format.wFormatTag != WAVE_FORMAT_PCM || !sampleSize || format.nChannels == 0
+        || format.nChannels > SPA_AUDIO_MAX_CHANNELS || format.nSamplesPerSec == 0
+        || format.nSamplesPerSec > kHighestRate
+        || format.nBlockAlign != format.nChannels * format.wBitsPerSample / CHAR_BIT)
+        return std::nullopt;
+    spa_audio_info_raw recorded {};
+    recorded.rate = format.nSamplesPerSec;
+    recorded.channels = format.nChannels == 1 ? kMixedChannels : format.nChannels;
+    recorded.format = format.nChannels == 1 || format.wBitsPerSample == kBitsSigned16
+        ? SPA_AUDIO_FORMAT_S16_LE
+        : SPA_AUDIO_FORMAT_U8;
+    if (recorded.channels == kMixedChannels) {
+        recorded.position[0] = SPA_AUDIO_CHANNEL_FL;
+        recorded.position[1] = SPA_AUDIO_CHANNEL_FR;
+    } else {
+        recorded.flags = SPA_AUDIO_FLAG_UNPOSITIONED;
+    }
+    return recorded;
 }
 
-MMRESULT PipeWireCapture::open(const WAVEFORMATEX&) { return MMSYSERR_NODRIVER; }
+bool settled(pw_stream_state state)
+{
+    return state == PW_STREAM_STATE_PAUSED || state == PW_STREAM_STATE_STREAMING
+        || state == PW_STREAM_STATE_ERROR;
+}
 
-MMRESULT PipeWireCapture::start() { return MMSYSERR_NODRIVER; }
+} // namespace
+
+PipeWireCapture::PipeWireCapture(HWAVEIN handle, WaveBufferDone done, const WaveClient& client)
+    : client_(client)
+    , queue_(handle, std::move(done))
+    , session_(client, [this] { lose(MMSYSERR_NODRIVER); })
+{
+    streamEvents_.version = PW_VERSION_STREAM_EVENTS;
+    streamEvents_.state_changed = &PipeWireCapture::onStateChanged;
+    streamEvents_.process = &PipeWireCapture::onProcess;
+}
+
+PipeWireCapture::~PipeWireCapture()
+{
+    if (stream_) {
+        // Destroying the stream takes it off the data thread: no cycle reaches it afterwards.
+        PipeWireLock lock(session_);
+        spa_hook_remove(&streamListener_);
+        pw_stream_destroy(stream_);
+    }
+    session_.stop();
+    if (watch_)
+        pw_loop_destroy_source(pw_thread_loop_get_loop(session_.loop()), watch_);
+    queue_.close();
+}
+
+MMRESULT PipeWireCapture::open(const WAVEFORMATEX& format)
+{
+    auto recorded = recordedFormat(format);
+    if (!recorded)
+        return WAVERR_BADFORMAT;
+    monoBits_ = format.nChannels == 1 ? format.wBitsPerSample : 0;
+    if (const MMRESULT connected = session_.connect(); connected != MMSYSERR_NOERROR)
+        return connected;
+
+    PipeWireLock lock(session_);
+    pw_properties* properties = pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio",
+        PW_KEY_MEDIA_CATEGORY, "Capture", PW_KEY_MEDIA_NAME, client_.name.c_str(), nullptr);
+    if (!properties)
+        return MMSYSERR_NOMEM;
+    // The source a user names for the program on the command line, as for the PulseAudio driver;
+    // the session manager links the stream to the default source otherwise.
+    if (const char* source = std::getenv("PULSE_SOURCE"); source && *source)
+        pw_properties_set(properties, PW_KEY_TARGET_OBJECT, source);
+    stream_ = pw_stream_new(session_.core(), client_.name.c_str(), properties);
+    if (!stream_)
+        return MMSYSERR_ERROR;
+    pw_stream_add_listener(stream_, &streamListener_, &streamEvents_, this);
+
+    std::array<std::uint8_t, kFormatBytes> formatBytes {};
+    spa_pod_builder builder {};
+    spa_pod_builder_init(&builder, formatBytes.data(), formatBytes.size());
+    const spa_pod* offered[] = { spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat,
+        &*recorded) };
+    // The capture callback runs on the data thread, as each cycle ends: one wake-up per cycle.
+    const auto flags = static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT
+        | PW_STREAM_FLAG_INACTIVE | PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS);
+    if (pw_stream_connect(stream_, PW_DIRECTION_INPUT, PW_ID_ANY, flags, offered, 1) < 0)
+        return MMSYSERR_ERROR;
+    const bool answered
+        = session_.waitUntil([this] { return settled(pw_stream_get_state(stream_, nullptr)); });
+    if (session_.lost())
+        return MMSYSERR_NODRIVER;
+    if (!answered || pw_stream_get_state(stream_, nullptr) == PW_STREAM_STATE_ERROR)
+        return MMSYSERR_ERROR;
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT PipeWireCapture::start()
+{
+    PipeWireLock lock(session_);
+    if (const MMRESULT lost = queue_.lostReason(); lost != MMSYSERR_NOERROR)
+        return lost;
+    if (session_.lost() || pw_stream_set_active(stream_, true) < 0)
+        return MMSYSERR_NODRIVER;
+    lastProgress_ = now();
+    if (!watch_) {
+        watch_ = pw_loop_add_timer(
+            pw_thread_loop_get_loop(session_.loop()), &PipeWireCapture::onWatch, this);
+        if (!watch_)
+            return MMSYSERR_NOMEM;
+        armWatch(lastProgress_ + nanoseconds(kWatchInterval));
+    }
+    return MMSYSERR_NOERROR;
+}
+
+void PipeWireCapture::onStateChanged(void* self, pw_stream_state, pw_stream_state state, const char*)
+{
+    auto* capture = static_cast<PipeWireCapture*>(self);
+    if (state == PW_STREAM_STATE_ERROR)
+        capture->lose(MMSYSERR_NODRIVER);
+    capture->session_.signal();
+}
+
+void PipeWireCapture::onProcess(void* self)
+{
+    auto* capture = static_cast<PipeWireCapture*>(self);
+    pw_buffer* buffer = pw_stream_dequeue_buffer(capture->stream_);
+    if (!buffer)
+        return;
+    const spa_buffer& cycle = *buffer->buffer;
+    if (cycle.n_datas > 0 && cycle.datas[0].chunk) {
+        const spa_data& data = cycle.datas[0];
+        const std::uint32_t offset = std::min(data.chunk->offset, data.maxsize);
+        const std::uint32_t bytes = std::min(data.chunk->size, data.maxsize - offset);
+        // A cycle without memory is written as silence, so the buffers keep time.
+        const void* samples = data.data ? static_cast<const std::byte*>(data.data) + offset : nullptr;
+        if (bytes > 0) {
+            capture->writeRecorded(samples, bytes);
+            capture->lastProgress_ = now();
+        }
+    }
+    pw_stream_queue_buffer(capture->stream_, buffer);
+}
+
+void PipeWireCapture::writeRecorded(const void* data, std::size_t bytes)
+{
+    if (monoBits_ != 0)
+        writeMono(queue_, data, bytes, monoBits_, mixed_);
+    else
+        queue_.write(data, bytes);
+}
+
+void PipeWireCapture::onWatch(void* self, std::uint64_t)
+{
+    auto* capture = static_cast<PipeWireCapture*>(self);
+    if (capture->queue_.lostReason() != MMSYSERR_NOERROR)
+        return; // nothing left to watch
+    const Nanoseconds at = now();
+    Nanoseconds next = at + nanoseconds(kWatchInterval);
+    if (capture->queue_.queuedCount() == 0) {
+        capture->lastProgress_ = at;
+    } else if (at - capture->lastProgress_ >= nanoseconds(kStallLimit)) {
+        capture->lose(MMSYSERR_ERROR);
+        return;
+    } else {
+        // While sound comes, look again when the limit would run out: a timer wakes the thread
+        // once in the limit rather than every interval.
+        next = std::max(next, capture->lastProgress_ + nanoseconds(kStallLimit));
+    }
+    capture->armWatch(next);
+}
+
+void PipeWireCapture::lose(MMRESULT reason) { queue_.fail(reason); }
+
+void PipeWireCapture::armWatch(Nanoseconds at)
+{
+    timespec value {};
+    value.tv_sec = at / kNanosecondsPerSecond;
+    value.tv_nsec = at % kNanosecondsPerSecond;
+    pw_loop_update_timer(pw_thread_loop_get_loop(session_.loop()), watch_, &value, nullptr, true);
+}
+
+PipeWireCapture::Nanoseconds PipeWireCapture::now()
+{
+    // The clock of the loop's timers.
+    timespec time {};
+    clock_gettime(CLOCK_MONOTONIC, &time);
+    return time.tv_sec * kNanosecondsPerSecond + time.tv_nsec;
+}

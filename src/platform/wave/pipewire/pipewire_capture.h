@@ -3,18 +3,84 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// One open input device of the native PipeWire driver (being written).
+// One open input device of the native PipeWire driver: a capture stream from the graph's default
+// source on a connection of its own (pipewire_session.h), feeding a CaptureQueue.
+//
+// The stream asks the graph for no quantum of its own. The graph then keeps the one the desktop
+// and its other programs chose: the configured default (1024 frames at 48 kHz on Debian) when
+// nobody asks, a shorter one only when another program asked for it, which the stream then
+// follows. So recording never makes the shared graph, the sound card and every other audio
+// program run more cycles; the block's latency is paid within one quantum of the graph.
+//
+// Threads. open, start, queue() and the destructor are called on the thread that makes the wave
+// calls. The context's data thread is the capture thread: once per graph cycle it takes the
+// stream's buffer, mixes a mono format down from the stereo it records (mono_mix.h) and copies it
+// into the queued buffers (CaptureQueue::write). The session's loop thread learns of a failed
+// stream or a lost daemon and completes the queued buffers (CaptureQueue::fail), and runs the
+// stall watch: once capture runs, a daemon that sends nothing while buffers have been queued for
+// kStallLimit (stopped by a debugger, wedged) fails the device with MMSYSERR_ERROR. A program
+// waiting for its buffers (Stop) gives up much sooner, in the queue itself (capture_queue.h).
 
 #include "platform/wave/capture_queue.h"
+#include "platform/wave/pipewire/pipewire_session.h"
 #include "platform/wave/wave_client.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 class PipeWireCapture {
 public:
     PipeWireCapture(HWAVEIN handle, WaveBufferDone done, const WaveClient& client);
+    // Stops the capture and loop threads and drops the stream; returns without waiting for the
+    // daemon.
+    ~PipeWireCapture();
+    PipeWireCapture(const PipeWireCapture&) = delete;
+    PipeWireCapture& operator=(const PipeWireCapture&) = delete;
+
+    // Connects and sets up an inactive stream for the format, named after the client, which the
+    // session manager links to the default source (or to the source PULSE_SOURCE names).
+    // WAVERR_BADFORMAT for a format other than 8- or 16-bit PCM; MMSYSERR_NODRIVER when no
+    // daemon answers on the session's socket; MMSYSERR_ERROR when it fails or refuses otherwise.
     MMRESULT open(const WAVEFORMATEX& format);
+    // Activates the stream: from now on the source's sound fills the queued buffers. Starts the
+    // watch for a stalled daemon.
     MMRESULT start();
     CaptureQueue& queue() { return queue_; }
 
 private:
+    using Nanoseconds = std::int64_t;
+
+    static void onStateChanged(
+        void* self, pw_stream_state old, pw_stream_state state, const char* error);
+    static void onProcess(void* self);
+    static void onWatch(void* self, std::uint64_t expirations);
+    // Capture thread: the bytes of one cycle (null: silence), mixed down when asked, into the queue.
+    void writeRecorded(const void* data, std::size_t bytes);
+    // Loop thread: the device is lost for the reason, once.
+    void lose(MMRESULT reason);
+    void armWatch(Nanoseconds at);
+    static Nanoseconds now();
+
+    // The mono samples of one step of the mix: a graph cycle of up to this many frames is mixed
+    // in one step, longer ones in several.
+    static constexpr std::size_t kMixFrames = 1024;
+
+    const WaveClient client_;
     CaptureQueue queue_;
+    PipeWireSession session_;
+    pw_stream* stream_ = nullptr;
+    spa_hook streamListener_ {};
+    pw_stream_events streamEvents_ {};
+    // Bits per sample of the mono format the driver mixes to; 0 when the stream is queued as
+    // it comes.
+    WORD monoBits_ = 0;
+    // Capture thread: the mono samples of one step of the mix.
+    std::array<std::byte, kMixFrames * sizeof(std::int16_t)> mixed_ {};
+    // Loop thread: the watch's timer. Either thread: when sound last came, or the queue was last
+    // seen empty (monotonic clock).
+    spa_source* watch_ = nullptr;
+    std::atomic<Nanoseconds> lastProgress_ { 0 };
 };
