@@ -52,7 +52,7 @@ endif()
 # The libraries the binary links must be dependencies; the plugins Qt loads and the window's font
 # are named by hand.
 run(dpkg-deb --field ${packages} Depends)
-foreach(dependency libc6 libstdc\\+\\+6 libpulse0 libqt6core6 libqt6gui6 libqt6widgets6
+foreach(dependency libc6 libstdc\\+\\+6 libpulse0 libpipewire-0.3-0 libqt6core6 libqt6gui6 libqt6widgets6
         qt6-qpa-plugins fonts-liberation)
     if(NOT output MATCHES "(^|, )${dependency}( |,|\n)")
         message(FATAL_ERROR "Depends lacks ${dependency}: ${output}")
@@ -90,7 +90,8 @@ if(NOT copyright MATCHES
 endif()
 expect_in("${copyright}" "the copyright file"
     "Files: *\nCopyright: 2026 The Spectrum Analysis developers\nLicense: GPL-3+\n"
-    "/usr/share/common-licenses/GPL-3" "Qt 6" "(LGPL-3)" "libpulse" "(LGPL-2.1+)")
+    "/usr/share/common-licenses/GPL-3" "Qt 6" "(LGPL-3)" "libpulse" "(LGPL-2.1+)"
+    "libpipewire" "(MIT)")
 
 # The changelog, gzipped: its newest entry is this version, released on the project's date by
 # the package's maintainer.

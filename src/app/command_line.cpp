@@ -128,9 +128,11 @@ std::string helpText()
 Qt's standard options are accepted too, such as -platform NAME,
 -display DISPLAY (X11) and -qwindowgeometry WIDTHxHEIGHT+X+Y.
 
-It records from the default source of the PulseAudio server, or of PipeWire's
-PulseAudio service; PULSE_SERVER and PULSE_SOURCE choose others. It needs an
-X11 or Wayland display: DISPLAY or WAYLAND_DISPLAY.
+It records from the default source of the desktop's sound server: natively
+from PipeWire when its daemon answers on the session's socket, otherwise
+through PulseAudio (or PipeWire's PulseAudio service). PULSE_SERVER names a
+PulseAudio server to record through instead; PULSE_SOURCE names the source.
+It needs an X11 or Wayland display: DISPLAY or WAYLAND_DISPLAY.
 
 Exit status: 0 when the window has been closed, 1 when the program cannot
 start (no display can be reached), 2 for a command line it does not accept.

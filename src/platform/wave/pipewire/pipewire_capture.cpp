@@ -103,6 +103,8 @@ MMRESULT PipeWireCapture::open(const WAVEFORMATEX& format)
         PW_KEY_MEDIA_CATEGORY, "Capture", PW_KEY_MEDIA_NAME, client_.name.c_str(), nullptr);
     if (!properties)
         return MMSYSERR_NOMEM;
+    // The desktop's sound settings show the stream under the program's own name and icon.
+    setClientProperties(properties, client_);
     // The source a user names for the program on the command line, as for the PulseAudio driver;
     // the session manager links the stream to the default source otherwise.
     if (const char* source = std::getenv("PULSE_SOURCE"); source && *source)

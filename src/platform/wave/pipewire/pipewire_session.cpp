@@ -21,7 +21,8 @@ void initialiseLibraryOnce()
     std::call_once(initialised, [] { pw_init(nullptr, nullptr); });
 }
 
-// The client's names as properties, for the connection and for its stream alike.
+} // namespace
+
 void setClientProperties(pw_properties* properties, const WaveClient& client)
 {
     pw_properties_set(properties, PW_KEY_APP_NAME, client.name.c_str());
@@ -30,8 +31,6 @@ void setClientProperties(pw_properties* properties, const WaveClient& client)
     if (!client.iconName.empty())
         pw_properties_set(properties, PW_KEY_APP_ICON_NAME, client.iconName.c_str());
 }
-
-} // namespace
 
 PipeWireSession::PipeWireSession(const WaveClient& client, LostHandler lost)
     : client_(client)

@@ -21,6 +21,10 @@
 #include <ctime>
 #include <functional>
 
+// Sets the client's name, desktop entry id and icon name in the properties, as the connection
+// and its streams carry them.
+void setClientProperties(pw_properties* properties, const WaveClient& client);
+
 class PipeWireSession {
 public:
     // What to do when the daemon goes away: called once, on the loop thread with the lock held.
