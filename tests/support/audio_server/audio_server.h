@@ -4,12 +4,13 @@
 
 #pragma once
 // A private sound server for end-to-end tests, of either kind a desktop runs: a PulseAudio
-// daemon, or PipeWire with WirePlumber and its PulseAudio service. Both are reached the same way,
-// through the PulseAudio protocol on a socket of their own, and both are set up as a desktop has
-// them: a null sink named kNullSinkName with the server's own defaults (stereo, at 44,100 Hz on
-// PulseAudio and 48 kHz on PipeWire) stands for the sound card as the default sink, and its
-// monitor is the default source. What a test plays into the sink is what the program records,
-// through the server's channel mixing and, on PipeWire, its resampling both ways.
+// daemon, or PipeWire with WirePlumber and its PulseAudio service. Both answer the PulseAudio
+// protocol on a socket of their own (clientEnvironment()), PipeWire its native protocol as well
+// (desktopEnvironment()), and both are set up as a desktop has them: a null sink named
+// kNullSinkName with the server's own defaults (stereo, at 44,100 Hz on PulseAudio and 48 kHz on
+// PipeWire) stands for the sound card as the default sink, and its monitor is the default source.
+// What a test plays into the sink is what the program records, through the server's channel mixing
+// and, on PipeWire, its resampling both ways.
 //
 // Every process of the server runs in a fresh temporary directory that serves as its home,
 // runtime, configuration and state directory, and dies with the test (see ChildProcess).
@@ -42,6 +43,15 @@ public:
     // KEY=VALUE entries that point a PulseAudio client at this server (PULSE_SERVER, a cookie
     // and a client configuration inside the server's directory). They hold across restart().
     virtual std::vector<std::string> clientEnvironment() const = 0;
+    // KEY=VALUE entries that give a program started on this desktop the sound server as a
+    // desktop session gives it. On PulseAudio they are clientEnvironment(). On PipeWire they name
+    // no PULSE_SERVER: PIPEWIRE_RUNTIME_DIR leads a native client to the daemon's socket, and
+    // PULSE_RUNTIME_PATH, a cookie and a client configuration lead libpulse to the PulseAudio
+    // service's socket where it finds it on a desktop, in the runtime folder. They hold across
+    // restart().
+    virtual std::vector<std::string> desktopEnvironment() const = 0;
+    // The server's temporary directory, where a test may keep files that go with the server.
+    virtual std::string directory() const = 0;
     // Runs pactl with the arguments against the server: its output when it exits with 0,
     // nothing otherwise.
     virtual std::optional<std::string> pactl(const std::vector<std::string>& arguments) const = 0;

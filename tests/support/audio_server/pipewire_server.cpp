@@ -212,6 +212,16 @@ std::vector<std::string> PipeWireServer::clientEnvironment() const
     };
 }
 
+std::vector<std::string> PipeWireServer::desktopEnvironment() const
+{
+    return {
+        "PIPEWIRE_RUNTIME_DIR=" + runtime_,
+        "PULSE_RUNTIME_PATH=" + runtime_ + "/pulse",
+        "PULSE_COOKIE=" + directory_ + "/cookie",
+        "PULSE_CLIENTCONFIG=" + directory_ + "/client.conf",
+    };
+}
+
 std::optional<std::string> PipeWireServer::pactl(const std::vector<std::string>& arguments) const
 {
     std::vector<std::string> command = { "pactl" };
@@ -239,6 +249,54 @@ void PipeWireServer::thaw()
 {
     for (const auto& process : server_)
         ::kill(process->pid(), SIGCONT);
+}
+
+// The null sink that the service made goes with it, as every object of a client does: it is made
+// again natively, the same sink with the graph's defaults, and lingers without a client.
+// WirePlumber remembers the sink and its monitor as the configured defaults and makes them the
+// defaults again once the sink is back.
+void PipeWireServer::stopPulseService()
+{
+    if (server_.size() != std::size(kServerPrograms))
+        return;
+    server_.back()->stop(kStopLimit);
+    server_.pop_back();
+    const std::string sink = kNullSinkName;
+    const CommandResult made = runCommand(
+        { "pw-cli", "create-node", "adapter",
+            "{ factory.name=support.null-audio-sink node.name=" + sink + " media.class=Audio/Sink "
+                + "object.linger=true audio.position=[ FL FR ] }" },
+        daemonEnvironment());
+    if (made.exitCode != 0)
+        throw std::runtime_error("cannot make the null sink natively:\n" + made.errors + log());
+    const std::string defaultNode = "{\"name\":\"" + sink + "\"}";
+    const auto deadline = Clock::now() + kStartLimit;
+    while (true) {
+        const CommandResult defaults
+            = runCommand({ "pw-metadata", "-n", "default", "0" }, daemonEnvironment());
+        if (defaults.output.find("'default.audio.sink' value:'" + defaultNode) != std::string::npos
+            && defaults.output.find("'default.audio.source' value:'" + defaultNode)
+                != std::string::npos)
+            return;
+        throwIfAnyEnded("while making the null sink natively");
+        if (Clock::now() >= deadline)
+            throw std::runtime_error(
+                "the native null sink does not become the default sink and source:\n"
+                + defaults.output + log());
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
+std::unique_ptr<GraphProfile> PipeWireServer::profileGraph() const
+{
+    return std::make_unique<GraphProfile>(daemonEnvironment(), directory_ + "/graph-profile.txt");
+}
+
+std::optional<int> PipeWireServer::graphQuantum(std::chrono::milliseconds span) const
+{
+    const auto profile = profileGraph();
+    std::this_thread::sleep_for(span);
+    return profile->quantum();
 }
 
 void PipeWireServer::restart()

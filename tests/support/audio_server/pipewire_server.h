@@ -12,12 +12,17 @@
 // WirePlumber runs on a machine without systemd.
 //
 // kill(), freeze(), thaw() and restart() act on the sound server's three processes; the bus stays,
-// as a user's session bus outlives a crash of the sound server. Contract as AudioServer's.
+// as a user's session bus outlives a crash of the sound server. stopPulseService() ends the
+// PulseAudio service alone, as on a desktop that runs PipeWire without it. Contract as
+// AudioServer's.
 
 #include "support/audio_server/audio_server.h"
+#include "support/audio_server/graph_profile.h"
 #include "support/process/child_process.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +33,8 @@ public:
 
     AudioServerKind kind() const override { return AudioServerKind::PipeWire; }
     std::vector<std::string> clientEnvironment() const override;
+    std::vector<std::string> desktopEnvironment() const override;
+    std::string directory() const override { return directory_; }
     std::optional<std::string> pactl(const std::vector<std::string>& arguments) const override;
     void kill() override;
     void freeze() override;
@@ -35,6 +42,19 @@ public:
     void restart() override;
     bool running() const override { return !server_.empty(); }
     std::string log() const override;
+    // Stops the PulseAudio service (pipewire-pulse) and nothing else, and returns once the null
+    // sink, made again natively under its name, is the default sink and its monitor the default
+    // source: PipeWire and WirePlumber go on, native clients record and play, and PulseAudio
+    // clients find no server. Native clients of the sink from before lose it with the service's
+    // sink. restart() brings the whole server back as at construction. Throws as construction
+    // does.
+    void stopPulseService();
+    // Starts the graph's profiler (graph_profile.h); quantum() of what it returns reads the
+    // quantum the graph ran at meanwhile. One profile at a time.
+    std::unique_ptr<GraphProfile> profileGraph() const;
+    // The graph's quantum over the next span of time, as profileGraph() reads it; nothing when
+    // the graph ran no cycle. Returns after the span.
+    std::optional<int> graphQuantum(std::chrono::milliseconds span) const;
     // What WirePlumber printed: at information level, each configuration file it read and each
     // plugin (script or module) it started.
     std::string sessionManagerLog() const;
@@ -54,6 +74,7 @@ private:
     std::string directory_;
     std::string runtime_;
     std::unique_ptr<ChildProcess> bus_;
-    // pipewire, wireplumber, pipewire-pulse, in the order they start; empty when killed.
+    // pipewire, wireplumber, pipewire-pulse, in the order they start; the first two after
+    // stopPulseService(); empty when killed.
     std::vector<std::unique_ptr<ChildProcess>> server_;
 };

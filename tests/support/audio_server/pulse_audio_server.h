@@ -19,6 +19,8 @@ public:
     {
         return daemon_.clientEnvironment();
     }
+    std::vector<std::string> desktopEnvironment() const override { return clientEnvironment(); }
+    std::string directory() const override { return daemon_.directory(); }
     std::optional<std::string> pactl(const std::vector<std::string>& arguments) const override
     {
         return daemon_.pactl(arguments);
