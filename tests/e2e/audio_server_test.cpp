@@ -3,10 +3,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The private audio servers the end-to-end tests record from, of each kind: set up as a desktop
-// has them, and able to crash, hang and come back as a user's server does, for the tests of those
-// faults.
+// has them, reached as a desktop session reaches them, and able to crash, hang and come back as a
+// user's server does, for the tests of those faults. PipeWire also runs without its PulseAudio
+// service, and tells the quantum its graph runs at.
 
 #include "support/audio_server/audio_server.h"
+#include "support/audio_server/music_player.h"
 #include "support/audio_server/pipewire_server.h"
 #include "support/process/child_process.h"
 
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -75,6 +78,21 @@ TEST_P(AudioServerTest, FrozenServerAnswersNothingUntilThawed)
     EXPECT_EQ(pactlExitCode({ "info" }), -1) << "no answer in time";
     server_->thaw();
     EXPECT_EQ(pactlExitCode({ "info" }), 0);
+}
+
+// A program given the desktop's entries finds the server without PULSE_SERVER on PipeWire, and its
+// PulseAudio service answers there for the capabilities report.
+TEST_P(AudioServerTest, DesktopEnvironmentReachesTheServer)
+{
+    const Environment desktop = server_->desktopEnvironment();
+    const bool namesPulseServer = std::any_of(desktop.begin(), desktop.end(),
+        [](const std::string& entry) { return entry.starts_with("PULSE_SERVER="); });
+    EXPECT_EQ(namesPulseServer, GetParam() == AudioServerKind::PulseAudio);
+
+    const CommandResult defaultSource = runCommand({ "pactl", "get-default-source" },
+        environmentWith(desktop, { "PULSE_SERVER" }), kAnswerLimit);
+    EXPECT_EQ(defaultSource.exitCode, 0) << defaultSource.errors;
+    EXPECT_EQ(defaultSource.output, std::string(kNullSinkName) + ".monitor\n");
 }
 
 TEST_P(AudioServerTest, RestartOfARunningServerStartsItAfresh)
@@ -167,4 +185,62 @@ TEST_P(SessionManagerTest, WirePlumberStartsNoDeviceMonitorAndNoLogind)
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, SessionManagerTest, ::testing::Values(AudioServerKind::PipeWire),
+    [](const ::testing::TestParamInfo<AudioServerKind>& run) { return nameOf(run.param); });
+
+namespace {
+
+// What only PipeWire has: a native protocol beside the PulseAudio service, and a graph that runs
+// at a quantum. Named as its other tests are.
+class PipeWireServerTest : public ::testing::TestWithParam<AudioServerKind> {
+protected:
+    // A native client's answer: pw-cli's listing of the graph's nodes, or nothing.
+    std::optional<std::string> nativeNodes() const
+    {
+        const CommandResult result = runCommand({ "pw-cli", "list-objects", "Node" },
+            environmentWith(server_.desktopEnvironment(), {}), kAnswerLimit);
+        if (result.exitCode != 0)
+            return std::nullopt;
+        return result.output;
+    }
+
+    PipeWireServer server_;
+};
+
+// The quantum the graph runs at with a music player alone, PipeWire's default, and while a
+// recorder asks for fragments of 6 ms (256 frames at 44.1 kHz), which lowers it to 256.
+constexpr int kDefaultQuantum = 1024;
+constexpr int kQuantumOfSmallFragments = 256;
+constexpr auto kProfileSpan = 1s;
+// The recorder's stream is in the graph well within this.
+constexpr auto kRecorderSettles = 1s;
+
+} // namespace
+
+TEST_P(PipeWireServerTest, StoppedPulseServiceLeavesTheNullSinkToNativeClients)
+{
+    server_.stopPulseService();
+    EXPECT_FALSE(server_.pactl({ "info" }));
+    EXPECT_TRUE(server_.running());
+    const auto nodes = nativeNodes();
+    ASSERT_TRUE(nodes) << "the daemon does not answer natively";
+    EXPECT_NE(nodes->find(std::string("node.name = \"") + kNullSinkName + "\""), std::string::npos)
+        << *nodes;
+
+    server_.restart();
+    EXPECT_EQ(server_.pactl({ "get-default-source" }), std::string(kNullSinkName) + ".monitor\n");
+}
+
+// The reading is checked against a known cause: the quantum a player and a recorder ask for.
+TEST_P(PipeWireServerTest, GraphQuantumReadsWhatTheStreamsAskFor)
+{
+    const MusicPlayer player(server_);
+    EXPECT_EQ(server_.graphQuantum(kProfileSpan), kDefaultQuantum);
+
+    ChildProcess recorder({ "parec", "--raw", "--latency-msec=6" },
+        SpawnOptions(environmentWith(server_.clientEnvironment(), {}), {}));
+    std::this_thread::sleep_for(kRecorderSettles);
+    EXPECT_EQ(server_.graphQuantum(kProfileSpan), kQuantumOfSmallFragments);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, PipeWireServerTest, ::testing::Values(AudioServerKind::PipeWire),
     [](const ::testing::TestParamInfo<AudioServerKind>& run) { return nameOf(run.param); });

@@ -59,7 +59,7 @@ void EndToEndTest::TearDown()
     if (HasFailure() && audio_)
         std::cerr << nameOf(audio_->kind()) << " output:\n" << audio_->log() << "\n";
     program_.reset();
-    playback_.reset();
+    playbacks_.clear();
     audio_.reset();
     desktop_.reset();
     x_.reset();
@@ -68,18 +68,23 @@ void EndToEndTest::TearDown()
 
 void EndToEndTest::startAudioServer(AudioServerKind kind) { audio_ = ::startAudioServer(kind); }
 
-void EndToEndTest::play(const Samples& samples)
+void EndToEndTest::play(const Samples& samples, const std::string& sink, PlayerClient client)
 {
     ASSERT_TRUE(audio_) << "start the audio server first";
-    playback_.reset(); // one signal at a time, and the next one's file is the same
-    playback_ = std::make_unique<LoopedPlayback>(samples, kNullSinkName,
-        environmentWith(audioClientEnvironment(), {}), directory_->path().string());
+    stopPlaying(sink); // one signal per sink at a time, and the next one's file is the same
+    const AudioRoute route
+        = client == PlayerClient::PipeWire ? AudioRoute::Desktop : AudioRoute::PulseSocketOnly;
+    playbacks_[sink] = std::make_unique<LoopedPlayback>(samples, sink,
+        environmentWith(audioClientEnvironment(route), {}), directory_->path().string(), client);
 }
 
-Environment EndToEndTest::audioClientEnvironment() const
+void EndToEndTest::stopPlaying(const std::string& sink) { playbacks_.erase(sink); }
+
+Environment EndToEndTest::audioClientEnvironment(AudioRoute route) const
 {
     if (audio_)
-        return audio_->clientEnvironment();
+        return route == AudioRoute::Desktop ? audio_->desktopEnvironment()
+                                            : audio_->clientEnvironment();
     const std::string config = directory_->file("no-server-client.conf");
     std::ofstream(config) << "autospawn = no\n";
     return { "PULSE_SERVER=unix:" + directory_->file("no-server/native"),
@@ -93,12 +98,12 @@ std::string EndToEndTest::pactl(const std::vector<std::string>& arguments) const
     return runCommand(command, environmentWith(audioClientEnvironment(), {})).output;
 }
 
-void EndToEndTest::startProgram(const Environment& additions)
+void EndToEndTest::startProgram(const Environment& additions, AudioRoute route)
 {
     Environment display = { x_->displayEntry(), "QT_QPA_PLATFORM=xcb" };
     display.insert(display.end(), additions.begin(), additions.end());
     program_ = std::make_unique<ProgramUnderTest>(
-        display, audioClientEnvironment(), directory_->path().string());
+        display, audioClientEnvironment(route), directory_->path().string());
     const auto window = desktop_->waitForWindow(kMainWindowName, e2e_limits::kWindowAppears);
     ASSERT_TRUE(window) << "the main window did not appear; program output:\n" << program_->log();
     window_ = *window;

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,12 @@ inline constexpr const char* kOpenFailedCaption = "Failed to open waveform input
 // arrow keys ("&Horizontal scale" and "&Help" share their mnemonic).
 inline const std::vector<std::string> kOpenHelpMenu = { "alt+v", "Right", "Right" };
 
+// How the program reaches the audio server. Desktop: as a desktop session gives it
+// (AudioServer::desktopEnvironment(): on PipeWire natively, PULSE_SERVER unset). PulseSocketOnly:
+// through PULSE_SERVER alone (clientEnvironment()), as in a sandbox that lets only PulseAudio's
+// socket through; on PipeWire the program then records through its PulseAudio service.
+enum class AudioRoute { Desktop, PulseSocketOnly };
+
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -54,17 +61,20 @@ protected:
     // Starts a private audio server of the kind; the program will record from the monitor of its
     // null sink.
     void startAudioServer(AudioServerKind kind);
-    // Plays the samples into the sink in a loop until the test ends or the next play().
-    void play(const Samples& samples);
+    // Plays the samples into the sink in a loop until the test ends, the next play() into the
+    // same sink or stopPlaying() of it. The player is a PulseAudio client unless asked otherwise.
+    void play(const Samples& samples, const std::string& sink = kNullSinkName,
+        PlayerClient client = PlayerClient::PulseAudio);
+    void stopPlaying(const std::string& sink = kNullSinkName);
     // The client entries that point at the private server, or, without one, at a socket where
-    // no server listens.
-    Environment audioClientEnvironment() const;
+    // no server listens: through the PulseAudio protocol alone, or as the desktop gives it.
+    Environment audioClientEnvironment(AudioRoute route = AudioRoute::PulseSocketOnly) const;
     // Runs `pactl` against the private server; its output.
     std::string pactl(const std::vector<std::string>& arguments) const;
 
-    // Starts the program, with the entries added to its environment, and waits until its main
-    // window is shown and has the focus.
-    void startProgram(const Environment& additions = {});
+    // Starts the program, with the entries added to its environment and the audio server
+    // reached by the route, and waits until its main window is shown and has the focus.
+    void startProgram(const Environment& additions = {}, AudioRoute route = AudioRoute::Desktop);
     // A screenshot of the main window.
     WindowPicture picture() const;
     // Takes screenshots until `settled` holds for two in a row, or the limit passes; the last.
@@ -79,7 +89,8 @@ protected:
     std::unique_ptr<Desktop> desktop_;
     // The audio server, once started; a test may kill, freeze, thaw and restart it.
     std::unique_ptr<AudioServer> audio_;
-    std::unique_ptr<LoopedPlayback> playback_;
+    // What plays, by sink.
+    std::map<std::string, std::unique_ptr<LoopedPlayback>> playbacks_;
     std::unique_ptr<ProgramUnderTest> program_;
     WindowId window_ = 0;
 };

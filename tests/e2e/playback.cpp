@@ -15,11 +15,10 @@ namespace {
 // A file of at least this many samples, so that the loop's cat runs about once a second.
 constexpr std::size_t kFileSamples = kSampleRate;
 
-std::string writeSamples(const Samples& samples, const std::string& directory)
+std::string writeSamples(const Samples& samples, const std::string& path)
 {
     if (samples.empty())
         throw std::invalid_argument("no samples to play");
-    const std::string path = directory + "/signal.s16le";
     std::ofstream file(path, std::ios::binary);
     std::size_t written = 0;
     do {
@@ -36,13 +35,24 @@ std::string writeSamples(const Samples& samples, const std::string& directory)
     return path;
 }
 
+// The player's command: 16-bit mono samples at kSampleRate on its standard input, into the sink.
+std::vector<std::string> playerCommand(PlayerClient client, const std::string& sink)
+{
+    const std::string rate = std::to_string(kSampleRate);
+    if (client == PlayerClient::PipeWire)
+        return { "pw-cat", "--playback", "--target", sink, "--format", "s16", "--rate", rate,
+            "--channels", "1", "-" };
+    return { "pacat", "--playback", "--raw", "-d", sink, "--format=s16le", "--rate=" + rate,
+        "--channels=1" };
+}
+
 } // namespace
 
 LoopedPlayback::LoopedPlayback(const Samples& samples, const std::string& sink,
-    const Environment& environment, const std::string& directory)
+    const Environment& environment, const std::string& directory, PlayerClient client)
 {
-    const std::string file = writeSamples(samples, directory);
-    const std::string log = directory + "/playback.log";
+    const std::string file = writeSamples(samples, directory + "/signal-" + sink + ".s16le");
+    const std::string log = directory + "/playback-" + sink + ".log";
     std::array<int, 2> pipe {};
     if (pipe2(pipe.data(), O_CLOEXEC) != 0)
         throw std::runtime_error("cannot make a pipe for the playback");
@@ -50,10 +60,7 @@ LoopedPlayback::LoopedPlayback(const Samples& samples, const std::string& sink,
         // Both are children of the test itself, so that both die with it.
         SpawnOptions playerOptions(environment, log);
         playerOptions.inputDescriptor = pipe[0];
-        player_ = std::make_unique<ChildProcess>(
-            std::vector<std::string> { "pacat", "--playback", "--raw", "-d", sink, "--format=s16le",
-                "--rate=" + std::to_string(kSampleRate), "--channels=1" },
-            playerOptions);
+        player_ = std::make_unique<ChildProcess>(playerCommand(client, sink), playerOptions);
         SpawnOptions feederOptions(environment, log);
         feederOptions.outputDescriptor = pipe[1];
         feeder_ = std::make_unique<ChildProcess>(

@@ -6,7 +6,8 @@
 // The built spectrum-analysis program, started as a person would start it on the private
 // display, with a clean environment: its own home and runtime directories, no session bus, the
 // display and Qt platform the test chose (X11 or Wayland), and the audio server the test chose
-// (or none). Its output goes to a log in the test's directory.
+// (or none), and nothing of the machine's own audio session (PULSE_*, PIPEWIRE_*). Its output
+// goes to a log in the test's directory.
 //
 // The destructor stops it (its process group) if it is still running, also when a test has
 // failed. One thread.

@@ -6,10 +6,13 @@
 // or a restart of the service), and stopped with SIGSTOP (as a wedged server behaves). One box,
 // a window that is idle after it and records again from the restarted server; a window that
 // comes back within a second from Stop and from the capabilities report; and a clean exit. Each
-// runs on PulseAudio and on PipeWire.
+// runs on PulseAudio and on PipeWire. And PipeWire without its PulseAudio service, which the
+// capabilities report asks.
 
 #include "e2e_fixture.h"
+#include "support/audio_server/pipewire_server.h"
 #include "test_signals.h"
+#include "tone_check.h"
 
 #include <iostream>
 #include <thread>
@@ -18,13 +21,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using window_layout::kPlot;
 
 constexpr int kToneHz = 1000;
 constexpr int kToneAmplitude = 8192;
-// 1 kHz lies in band 93, drawn at plot column 93 on the Normal horizontal scale.
-constexpr int kToneColumn = 93;
-constexpr int kClearRise = 10;
 
 // The caption of a box shown without one: the program's device failures during capture.
 constexpr const char* kErrorCaption = "Error";
@@ -38,11 +37,7 @@ constexpr auto kTypingAndBox = 1500ms;
 // Closing the idle window ends the program at once.
 constexpr auto kExitLimit = 5s;
 
-bool toneShows(const WindowPicture& shot)
-{
-    const HighestPoint top = highestPoint(traceTopRows(shot.plot()), 0, kPlot.width);
-    return top.row >= 0 && top.row < kPlot.height - 1 - kClearRise && top.column == kToneColumn;
-}
+bool toneShows(const WindowPicture& shot) { return toneShowsAt(shot, toneColumn(kToneHz)); }
 
 std::vector<std::string> helpMenuItem(const std::string& mnemonic)
 {
@@ -154,6 +149,37 @@ TEST_P(ServerFaultTest, HungServerGivesTheWindowBackAfterStopAndTheReport)
 
 INSTANTIATE_TEST_SUITE_P(Server, ServerFaultTest,
     ::testing::Values(AudioServerKind::PulseAudio, AudioServerKind::PipeWire),
+    [](const ::testing::TestParamInfo<AudioServerKind>& run) { return nameOf(run.param); });
+
+// PipeWire without its PulseAudio service, as some desktops run it: the program records natively,
+// and the capabilities report, which asks that service, still gives its box at once. Only PipeWire
+// has such a service; named as the other runs on it are.
+class WithoutPulseServiceTest : public ServerFaultTest { };
+
+TEST_P(WithoutPulseServiceTest, StartRecordsAndTheReportStillGivesItsBox)
+{
+    startAudioServer();
+    dynamic_cast<PipeWireServer&>(*audio_).stopPulseService();
+    ASSERT_FALSE(audio_->pactl({ "info" })) << "the PulseAudio service still answers";
+    play(sineSecond(kToneHz, kToneAmplitude), kNullSinkName, PlayerClient::PipeWire);
+    startProgram();
+    desktop_->keys({ "alt+s" });
+    EXPECT_TRUE(toneShows(waitForPicture(toneShows))) << "recording natively";
+
+    const auto [reportTook, report]
+        = timeUntilBox(helpMenuItem("d"), kCapabilitiesCaption, Clocked::FromLastKey);
+    ASSERT_TRUE(report) << "no capabilities report";
+    std::cout << "[ no PulseAudio service ] capabilities report: " << reportTook.count() << " ms\n";
+    EXPECT_LT(reportTook, kWindowBack + kTypingAndBox);
+    dismiss(kCapabilitiesCaption, *report);
+
+    EXPECT_TRUE(toneShows(waitForPicture(toneShows))) << "still recording after the report";
+    EXPECT_TRUE(desktop_->windowsNamed(kErrorCaption).empty());
+    closeAndExpectExitCodeZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, WithoutPulseServiceTest,
+    ::testing::Values(AudioServerKind::PipeWire),
     [](const ::testing::TestParamInfo<AudioServerKind>& run) { return nameOf(run.param); });
 
 } // namespace
