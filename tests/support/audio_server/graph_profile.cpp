@@ -43,8 +43,12 @@ GraphProfile::GraphProfile(const Environment& environment, std::string path)
 {
     std::error_code ignored;
     std::filesystem::remove(path_, ignored);
+    // The profiler also writes plotting scripts into its working folder: the profile's own.
+    const std::string folder = std::filesystem::path(path_).parent_path().string();
     profiler_ = std::make_unique<ChildProcess>(
-        std::vector<std::string> { "pw-profiler", "-o", path_ }, SpawnOptions(environment, {}));
+        std::vector<std::string> { "sh", "-c", "cd \"$0\" && exec pw-profiler -o \"$1\"", folder,
+            path_ },
+        SpawnOptions(environment, {}));
 }
 
 GraphProfile::~GraphProfile() = default;
