@@ -65,7 +65,8 @@ protected:
     BufferRecorder recorder;
     CaptureBuffers buffers;
     PulseDaemon daemon;
-    std::unique_ptr<WaveDriver> driver = std::make_unique<PulseWaveDriver>(WaveClient { kAppName, {}, {} });
+    std::unique_ptr<WaveDriver> driver
+        = std::make_unique<PulseWaveDriver>(WaveClient { kAppName, {}, {} });
 };
 
 TEST_F(PulseDriverTest, RecordsTheSineSourceAtItsFrequency)
@@ -88,17 +89,38 @@ TEST_F(PulseDriverTest, RecordsTheSineSourceAtItsFrequency)
     EXPECT_GT(*high - *low, 1000) << "the tone is too faint to be the sine source";
 }
 
+struct ClientCase {
+    const char* id;
+    const char* iconName;
+};
+
+// The desktop's sound settings list the recording stream under the program's name, and find its
+// desktop entry and icon by the id and icon name it carries; an empty one is left out.
 TEST_F(PulseDriverTest, TheStreamCarriesTheApplicationName)
 {
-    HWAVEIN handle = nullptr;
-    ASSERT_EQ(open(handle), MMSYSERR_NOERROR);
-    const auto outputs = daemon.pactl({ "list", "source-outputs" });
-    ASSERT_TRUE(outputs);
-    EXPECT_NE(
-        outputs->find(std::string("application.name = \"") + kAppName + "\""), std::string::npos)
-        << *outputs;
-    EXPECT_NE(outputs->find(std::string("media.name = \"") + kAppName + "\""), std::string::npos);
-    EXPECT_EQ(driver->close(handle), MMSYSERR_NOERROR);
+    const ClientCase cases[]
+        = { { "org.example.WaveDriverTests", "wave-driver-tests" }, { "", "" } };
+    for (const auto& [id, iconName] : cases) {
+        SCOPED_TRACE(id);
+        driver = std::make_unique<PulseWaveDriver>(WaveClient { kAppName, id, iconName });
+        HWAVEIN handle = nullptr;
+        ASSERT_EQ(open(handle), MMSYSERR_NOERROR);
+        const auto outputs = daemon.pactl({ "list", "source-outputs" });
+        ASSERT_TRUE(outputs);
+        const auto carries = [&outputs](const std::string& property, const std::string& value) {
+            return outputs->find(property + " = \"" + value + "\"") != std::string::npos;
+        };
+        EXPECT_TRUE(carries("application.name", kAppName)) << *outputs;
+        EXPECT_TRUE(carries("media.name", kAppName));
+        if (*id != '\0') {
+            EXPECT_TRUE(carries("application.id", id)) << *outputs;
+            EXPECT_TRUE(carries("application.icon_name", iconName)) << *outputs;
+        } else {
+            EXPECT_EQ(outputs->find("application.id = "), std::string::npos) << *outputs;
+            EXPECT_EQ(outputs->find("application.icon_name = "), std::string::npos) << *outputs;
+        }
+        EXPECT_EQ(driver->close(handle), MMSYSERR_NOERROR);
+    }
 }
 
 TEST_F(PulseDriverTest, WithoutServerOpenFailsWithAPlainText)

@@ -7,6 +7,7 @@
 #include "platform/wave/mono_mix.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -60,7 +61,6 @@ PulseCapture::PulseCapture(HWAVEIN handle, WaveBufferDone done, const WaveClient
     , queue_(handle, std::move(done))
     , connection_(client)
 {
-    connection_.loop().setQuietTime([this] { return quietTime(); });
 }
 
 PulseCapture::~PulseCapture()
@@ -69,7 +69,7 @@ PulseCapture::~PulseCapture()
     // callbacks are cleared first because dropping the stream reports its end synchronously.
     connection_.stop();
     if (watch_)
-        connection_.loop().api()->time_free(watch_);
+        connection_.api()->time_free(watch_);
     if (stream_) {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_set_read_callback(stream_, nullptr, nullptr);
@@ -84,14 +84,11 @@ MMRESULT PulseCapture::open(const WAVEFORMATEX& format)
     const auto streamFormat = sampleSpec(format);
     if (!streamFormat)
         return WAVERR_BADFORMAT;
-    frameBytes_ = format.nBlockAlign;
-    forecast_.emplace(format.nSamplesPerSec);
     if (const MMRESULT connected = connection_.connect(); connected != MMSYSERR_NOERROR)
         return connected;
 
     const pa_sample_spec recorded = recordSpec(*streamFormat);
     monoBits_ = recorded.channels == streamFormat->channels ? 0 : format.wBitsPerSample;
-    recordedFrameBytes_ = pa_frame_size(&recorded);
     PulseLock lock(connection_.loop());
     // No channel map: two channels are the front left and right ones.
     stream_ = pa_stream_new(connection_.context(), streamName_.c_str(), &recorded, nullptr);
@@ -104,7 +101,7 @@ MMRESULT PulseCapture::open(const WAVEFORMATEX& format)
     attributes.tlength = kServerChooses;
     attributes.prebuf = kServerChooses;
     attributes.minreq = kServerChooses;
-    attributes.fragsize = static_cast<std::uint32_t>(kFragmentFrames * pa_frame_size(&recorded));
+    attributes.fragsize = static_cast<std::uint32_t>(kBlockFrames * pa_frame_size(&recorded));
     const auto flags
         = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
     // A null device records from the server's default source.
@@ -150,13 +147,11 @@ void PulseCapture::onStreamState(pa_stream* stream, void* self)
 void PulseCapture::onRead(pa_stream* stream, std::size_t readable, void* self)
 {
     auto* capture = static_cast<PulseCapture*>(self);
-    // The library calls this once per message of the server.
-    capture->forecast_->delivered(DeliveryForecast::Clock::now(),
-        readable / capture->recordedFrameBytes_, !capture->gathering_);
     const void* data = nullptr;
     std::size_t bytes = 0;
-    // Takes what the server announced and no more: one more look would only find the stream empty,
-    // and every call into the library costs a system call of its own.
+    // The library calls this once per message of the server. Takes what the server announced and
+    // no more: one more look would only find the stream empty, and every call into the library
+    // costs a system call of its own.
     while (readable > 0 && pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
         // A hole in the stream (data null) is written as silence, so the buffers keep time.
         if (capture->monoBits_ != 0)
@@ -180,29 +175,12 @@ void PulseCapture::writeMixed(const void* stereo, std::size_t bytes)
     // The server hands over whole frames of 16-bit samples, aligned as its memory blocks are.
     const auto* samples = static_cast<const std::int16_t*>(stereo);
     while (frames > 0) {
-        const std::size_t step = std::min(frames, kFragmentFrames);
+        const std::size_t step = std::min(frames, kBlockFrames);
         mixToMono({ samples, step * kMixedChannels }, monoBits_, mixed_.data());
         queue_.write(mixed_.data(), step * monoBytesPerFrame);
         samples += step * kMixedChannels;
         frames -= step;
     }
-}
-
-std::chrono::microseconds PulseCapture::quietTime()
-{
-    // With nothing to fill, what comes is dropped as it comes.
-    const std::size_t missingFrames = queue_.headMissingBytes() / frameBytes_;
-    const auto lookAt = missingFrames > 0 ? forecast_->lookFor(missingFrames) : std::nullopt;
-    std::chrono::microseconds quiet {};
-    if (lookAt) {
-        quiet = std::chrono::duration_cast<std::chrono::microseconds>(
-            *lookAt - DeliveryForecast::Clock::now());
-    }
-    if (quiet < kShortestQuietTime)
-        quiet = {};
-    quiet = std::min<std::chrono::microseconds>(quiet, kLongestQuietTime);
-    gathering_ = quiet.count() > 0;
-    return quiet;
 }
 
 void PulseCapture::onWatch(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)

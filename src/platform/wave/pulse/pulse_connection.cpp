@@ -4,9 +4,19 @@
 
 #include "platform/wave/pulse/pulse_connection.h"
 
+namespace {
+
+// Shown by the system's tools for the loop's thread (at most 15 characters).
+constexpr const char* kLoopThreadName = "pulse-loop";
+
+} // namespace
+
 PulseConnection::PulseConnection(WaveClient client)
     : client_(std::move(client))
+    , loop_(pa_threaded_mainloop_new())
 {
+    if (loop_)
+        pa_threaded_mainloop_set_name(loop_, kLoopThreadName);
 }
 
 PulseConnection::~PulseConnection()
@@ -17,12 +27,14 @@ PulseConnection::~PulseConnection()
         pa_context_disconnect(context_);
         pa_context_unref(context_);
     }
+    if (loop_)
+        pa_threaded_mainloop_free(loop_);
 }
 
 MMRESULT PulseConnection::connect()
 {
-    deadline_ = pa_rtclock_now() + kServerAnswerLimit;
-    if (!loop_.api())
+    deadline_ = pa_rtclock_now() + std::chrono::microseconds(kServerAnswerLimit).count();
+    if (!loop_)
         return MMSYSERR_NOMEM;
     pa_proplist* names = pa_proplist_new();
     pa_proplist_sets(names, PA_PROP_APPLICATION_NAME, client_.name.c_str());
@@ -30,13 +42,13 @@ MMRESULT PulseConnection::connect()
         pa_proplist_sets(names, PA_PROP_APPLICATION_ID, client_.id.c_str());
     if (!client_.iconName.empty())
         pa_proplist_sets(names, PA_PROP_APPLICATION_ICON_NAME, client_.iconName.c_str());
-    context_ = pa_context_new_with_proplist(loop_.api(), nullptr, names);
+    context_ = pa_context_new_with_proplist(api(), nullptr, names);
     pa_proplist_free(names);
     if (!context_)
         return MMSYSERR_NOMEM;
     pa_context_set_state_callback(context_, &PulseConnection::onContextState, this);
-    if (!loop_.start())
-        return MMSYSERR_NOMEM;
+    if (pa_threaded_mainloop_start(loop_) < 0)
+        return MMSYSERR_NOMEM; // no thread to be had
 
     PulseLock lock(loop_);
     // Never start a server of our own: the program records from the one the desktop runs.
@@ -52,7 +64,11 @@ MMRESULT PulseConnection::connect()
                                                               : MMSYSERR_NODRIVER;
 }
 
-void PulseConnection::stop() { loop_.stop(); }
+void PulseConnection::stop()
+{
+    if (loop_)
+        pa_threaded_mainloop_stop(loop_);
+}
 
 bool PulseConnection::waitUntil(const std::function<bool()>& done)
 {
@@ -60,9 +76,9 @@ bool PulseConnection::waitUntil(const std::function<bool()>& done)
     pa_time_event* timer
         = pa_context_rttime_new(context_, deadline_, &PulseConnection::onTimeout, this);
     while (!done() && !timedOut_ && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)))
-        loop_.wait();
+        pa_threaded_mainloop_wait(loop_);
     if (timer)
-        loop_.api()->time_free(timer);
+        api()->time_free(timer);
     return done();
 }
 
@@ -83,7 +99,7 @@ bool PulseConnection::finish(pa_operation* operation)
     return succeeded;
 }
 
-void PulseConnection::signal() { loop_.signal(); }
+void PulseConnection::signal() { pa_threaded_mainloop_signal(loop_, 0); }
 
 void PulseConnection::onContextState(pa_context*, void* self)
 {

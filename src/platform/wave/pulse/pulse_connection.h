@@ -3,16 +3,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// A private connection to the PulseAudio server: its own loop thread (pulse_loop.h) and context.
-// The capture stream of one open device and each capability query use one of these, so a lost
-// server ends exactly the work that used it.
+// A private connection to the PulseAudio server: its own loop thread (the library's threaded
+// mainloop) and context. The capture stream of one open device and each capability query use one
+// of these, so a lost server ends exactly the work that used it.
 //
-// Threads. connect() and the destructor are called on the owner's thread without the lock. The
-// waits are called with the lock held (PulseLock) on the owner's thread; the loop thread runs the
-// library's callbacks, also with the lock held, and a callback that changes what a waiter waits
-// for calls signal().
+// Threads. connect(), stop() and the destructor are called on the owner's thread without the
+// lock. The waits are called with the lock held (PulseLock) on the owner's thread; the loop thread
+// runs the library's callbacks, also with the lock held, and a callback that changes what a
+// waiter waits for calls signal().
 
-#include "platform/wave/pulse/pulse_loop.h"
+#include "platform/wave/driver.h"
 #include "platform/wave/wave_client.h"
 #include "platform/wave/wave_types.h"
 
@@ -20,12 +20,6 @@
 
 #include <functional>
 #include <string>
-
-// How long connecting and everything asked on the connection right afterwards may take together
-// before we give up on the server. The window waits for it (Start's open, the capabilities
-// report), so a server that stopped answering must not hold it for a second; a working one answers
-// in milliseconds.
-constexpr pa_usec_t kServerAnswerLimit = 750 * PA_USEC_PER_MSEC;
 
 class PulseConnection {
 public:
@@ -43,7 +37,10 @@ public:
     // Stops the loop thread: no callback runs after it returns. Idempotent.
     void stop();
 
-    PulseLoop& loop() { return loop_; }
+    // The loop, made with the connection: null only when the library could not make one, which
+    // connect reports. api() is its interface for timers, for a loop that exists.
+    pa_threaded_mainloop* loop() const { return loop_; }
+    pa_mainloop_api* api() const { return pa_threaded_mainloop_get_api(loop_); }
     pa_context* context() const { return context_; }
 
     // Lock held. Waits until done() is true, the context fails or the connection's time is up
@@ -61,8 +58,24 @@ private:
         pa_mainloop_api* api, pa_time_event* event, const struct timeval* time, void* self);
 
     const WaveClient client_;
-    PulseLoop loop_;
+    pa_threaded_mainloop* const loop_;
     pa_context* context_ = nullptr;
     bool timedOut_ = false;
     pa_usec_t deadline_ = 0; // the end of every wait, on the library's real-time clock
+};
+
+// Holds the lock of a connection's loop for a scope.
+class PulseLock {
+public:
+    explicit PulseLock(pa_threaded_mainloop* loop)
+        : loop_(loop)
+    {
+        pa_threaded_mainloop_lock(loop_);
+    }
+    ~PulseLock() { pa_threaded_mainloop_unlock(loop_); }
+    PulseLock(const PulseLock&) = delete;
+    PulseLock& operator=(const PulseLock&) = delete;
+
+private:
+    pa_threaded_mainloop* const loop_;
 };

@@ -10,7 +10,7 @@
 // sink and source over a connection of its own, which is closed again at once; the next questions
 // are answered from it. A snapshot answers each question at most once, and only within
 // kQueryBurst of being taken; any other question takes a new one. So a server that stopped
-// answering costs the report one kServerAnswerLimit (pulse_connection.h), not three.
+// answering costs the report one kServerAnswerLimit (driver.h), not three.
 //
 // On failure the record or word is left untouched and the result says why: MMSYSERR_NODRIVER
 // when no server can be reached, MMSYSERR_BADDEVICEID when the server has no such default device,
