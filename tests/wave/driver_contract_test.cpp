@@ -2,17 +2,20 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What every wave driver keeps, checked on the scripted driver and on the PulseAudio driver with a
-// private daemon: buffers come back full, one report each, in queue order; a queued buffer is
-// still playing until it is filled; a closed handle answers at once; close never waits for the
-// queue.
+// What every wave driver keeps, checked on the scripted driver, on the PulseAudio driver with a
+// private daemon and on the native PipeWire driver with a private PipeWire: buffers come back full,
+// one report each, in queue order; a queued buffer is still playing until it is filled; a closed
+// handle answers at once; close never waits for the queue.
 
 #include "buffer_recorder.h"
 #include "capture_buffers.h"
 
+#include "platform/wave/pipewire/pipewire_driver.h"
 #include "platform/wave/pulse/pulse_driver.h"
-#include "support/wave/scripted_driver.h"
+#include "support/audio_server/pipewire_server.h"
+#include "support/process/scoped_environment.h"
 #include "support/pulse/pulse_daemon.h"
+#include "support/wave/scripted_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +51,20 @@ struct ScriptedHarness {
 struct PulseHarness {
     static constexpr const char* kName = "Pulse";
     PulseDaemon daemon;
-    std::shared_ptr<WaveDriver> driver = std::make_shared<PulseWaveDriver>(WaveClient { "Wave driver tests", {}, {} });
+    std::shared_ptr<WaveDriver> driver
+        = std::make_shared<PulseWaveDriver>(WaveClient { "Wave driver tests", {}, {} });
+
+    void run() { }
+};
+
+// The native PipeWire driver on a private PipeWire at its defaults, found through this process's
+// environment as a desktop session's program finds it; the null sink's monitor sends silence.
+struct PipeWireHarness {
+    static constexpr const char* kName = "PipeWire";
+    PipeWireServer server;
+    ScopedEnvironment desktop { server.desktopEnvironment() };
+    std::shared_ptr<WaveDriver> driver
+        = std::make_shared<PipeWireWaveDriver>(WaveClient { "Wave driver tests", {}, {} });
 
     void run() { }
 };
@@ -82,7 +98,7 @@ protected:
     Harness harness;
 };
 
-using Harnesses = ::testing::Types<ScriptedHarness, PulseHarness>;
+using Harnesses = ::testing::Types<ScriptedHarness, PulseHarness, PipeWireHarness>;
 TYPED_TEST_SUITE(WaveDriverContract, Harnesses, HarnessNames);
 
 TYPED_TEST(WaveDriverContract, BuffersComeBackFullOneReportEachInQueueOrder)

@@ -99,8 +99,8 @@ MMRESULT PipeWireCapture::open(const WAVEFORMATEX& format)
         return connected;
 
     PipeWireLock lock(session_);
-    pw_properties* properties = pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio",
-        PW_KEY_MEDIA_CATEGORY, "Capture", PW_KEY_MEDIA_NAME, client_.name.c_str(), nullptr);
+    pw_properties* properties = pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY,
+        "Capture", PW_KEY_MEDIA_NAME, client_.name.c_str(), nullptr);
     if (!properties)
         return MMSYSERR_NOMEM;
     // The desktop's sound settings show the stream under the program's own name and icon.
@@ -117,8 +117,8 @@ MMRESULT PipeWireCapture::open(const WAVEFORMATEX& format)
     std::array<std::uint8_t, kFormatBytes> formatBytes {};
     spa_pod_builder builder {};
     spa_pod_builder_init(&builder, formatBytes.data(), formatBytes.size());
-    const spa_pod* offered[] = { spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat,
-        &*recorded) };
+    const spa_pod* offered[]
+        = { spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat, &*recorded) };
     // The capture callback runs on the data thread, as each cycle ends: one wake-up per cycle.
     const auto flags = static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT
         | PW_STREAM_FLAG_INACTIVE | PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS);
@@ -151,7 +151,8 @@ MMRESULT PipeWireCapture::start()
     return MMSYSERR_NOERROR;
 }
 
-void PipeWireCapture::onStateChanged(void* self, pw_stream_state, pw_stream_state state, const char*)
+void PipeWireCapture::onStateChanged(
+    void* self, pw_stream_state, pw_stream_state state, const char*)
 {
     auto* capture = static_cast<PipeWireCapture*>(self);
     if (state == PW_STREAM_STATE_ERROR)
@@ -171,7 +172,8 @@ void PipeWireCapture::onProcess(void* self)
         const std::uint32_t offset = std::min(data.chunk->offset, data.maxsize);
         const std::uint32_t bytes = std::min(data.chunk->size, data.maxsize - offset);
         // A cycle without memory is written as silence, so the buffers keep time.
-        const void* samples = data.data ? static_cast<const std::byte*>(data.data) + offset : nullptr;
+        const void* samples
+            = data.data ? static_cast<const std::byte*>(data.data) + offset : nullptr;
         if (bytes > 0) {
             capture->writeRecorded(samples, bytes);
             capture->lastProgress_ = now();

@@ -57,7 +57,8 @@ private:
         void* self, pw_stream_state old, pw_stream_state state, const char* error);
     static void onProcess(void* self);
     static void onWatch(void* self, std::uint64_t expirations);
-    // Capture thread: the bytes of one cycle (null: silence), mixed down when asked, into the queue.
+    // Capture thread: the bytes of one cycle (null: silence), mixed down when asked, into the
+    // queue.
     void writeRecorded(const void* data, std::size_t bytes);
     // Loop thread: the device is lost for the reason, once.
     void lose(MMRESULT reason);

@@ -5,6 +5,7 @@
 #include "platform/wave/pulse/pulse_capture.h"
 
 #include "platform/wave/mono_mix.h"
+#include "platform/wave/mono_writer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -155,31 +156,12 @@ void PulseCapture::onRead(pa_stream* stream, std::size_t readable, void* self)
     while (readable > 0 && pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
         // A hole in the stream (data null) is written as silence, so the buffers keep time.
         if (capture->monoBits_ != 0)
-            capture->writeMixed(data, bytes);
+            writeMono(capture->queue_, data, bytes, capture->monoBits_, capture->mixed_);
         else
             capture->queue_.write(data, bytes);
         pa_stream_drop(stream);
         capture->lastProgress_ = pa_rtclock_now();
         readable -= std::min(readable, bytes);
-    }
-}
-
-void PulseCapture::writeMixed(const void* stereo, std::size_t bytes)
-{
-    const std::size_t monoBytesPerFrame = monoBits_ / CHAR_BIT;
-    std::size_t frames = bytes / (kMixedChannels * sizeof(std::int16_t));
-    if (!stereo) {
-        queue_.write(nullptr, frames * monoBytesPerFrame);
-        return;
-    }
-    // The server hands over whole frames of 16-bit samples, aligned as its memory blocks are.
-    const auto* samples = static_cast<const std::int16_t*>(stereo);
-    while (frames > 0) {
-        const std::size_t step = std::min(frames, kBlockFrames);
-        mixToMono({ samples, step * kMixedChannels }, monoBits_, mixed_.data());
-        queue_.write(mixed_.data(), step * monoBytesPerFrame);
-        samples += step * kMixedChannels;
-        frames -= step;
     }
 }
 

@@ -53,9 +53,6 @@ private:
     static void onRead(pa_stream* stream, std::size_t bytes, void* self);
     static void onWatch(
         pa_mainloop_api* api, pa_time_event* event, const struct timeval* time, void* self);
-    // Mixes stereo bytes from the server (null: silence) down to the mono format asked for, into
-    // the queue, a block at most per step.
-    void writeMixed(const void* stereo, std::size_t bytes);
 
     // The fragment the server is asked for, in frames at the stream's rate: one program block
     // (the program's buffers hold 2048 samples, 46.4 ms at 44,100 Hz). The server, and on
@@ -74,7 +71,7 @@ private:
     // Bits per sample of the mono format the driver mixes to; 0 when the server's stream is
     // queued as it comes.
     WORD monoBits_ = 0;
-    // Loop thread: the mono samples of one step of writeMixed, a fragment's worth.
+    // Loop thread: the mono samples of one step of the mix (mono_writer.h), a fragment's worth.
     std::array<std::byte, kBlockFrames * sizeof(std::int16_t)> mixed_ {};
     // Loop thread (or lock held): the watch's timer, and when sound last came or the queue
     // was last seen empty.
