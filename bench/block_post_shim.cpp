@@ -4,11 +4,13 @@
 
 // Preloaded into the analyser (LD_PRELOAD) to tell when each block was complete in the program's
 // hands, without changing the program. The capture thread is the thread that takes the record
-// stream's fragments through libpulse's pa_stream_peek; as soon as a block's last sample has been
-// copied, that thread posts the block's message to the window through Qt's
-// QCoreApplication::postEvent. Both calls are wrapped here: the first learns which thread
-// captures, the second writes the CLOCK_MONOTONIC time, in nanoseconds, of every post the
-// capture thread makes to the log, one line each.
+// stream's sound from the server: through libpulse's pa_stream_peek in the PulseAudio driver,
+// through libpipewire's pw_stream_dequeue_buffer in the native PipeWire driver. As soon as a
+// block's last sample has been copied, that thread posts the block's message to the window through
+// Qt's QCoreApplication::postEvent. These calls are wrapped here: the first two learn which thread
+// captures, the last writes the CLOCK_MONOTONIC time, in nanoseconds, of every post the capture
+// thread makes to the log, one line each. A program that never opens the one driver never calls
+// its wrapper.
 //
 // SPECTRUM_BLOCK_LOG: the file to append the lines to; without it the shim only passes calls on.
 
@@ -25,6 +27,8 @@
 #include <unistd.h>
 
 struct pa_stream;
+struct pw_stream;
+struct pw_buffer;
 class QObject;
 class QEvent;
 
@@ -36,6 +40,7 @@ constexpr std::size_t kLineBytes = 32;
 constexpr const char* kPostEventSymbol = "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi";
 
 using PeekFunction = int (*)(pa_stream*, const void**, std::size_t*);
+using DequeueFunction = pw_buffer* (*)(pw_stream*);
 using PostEventFunction = void (*)(QObject*, QEvent*, int);
 
 std::atomic<pthread_t> captureThread {};
@@ -79,16 +84,29 @@ bool onCaptureThread()
     return captureThreadKnown.load() && pthread_equal(captureThread.load(), pthread_self());
 }
 
+void noteCaptureThread()
+{
+    if (!onCaptureThread()) {
+        captureThread.store(pthread_self());
+        captureThreadKnown.store(true);
+    }
+}
+
 } // namespace
 
 extern "C" int pa_stream_peek(pa_stream* stream, const void** data, std::size_t* bytes)
 {
     static const auto realPeek = reinterpret_cast<PeekFunction>(dlsym(RTLD_NEXT, "pa_stream_peek"));
-    if (!onCaptureThread()) {
-        captureThread.store(pthread_self());
-        captureThreadKnown.store(true);
-    }
+    noteCaptureThread();
     return realPeek(stream, data, bytes);
+}
+
+extern "C" pw_buffer* pw_stream_dequeue_buffer(pw_stream* stream)
+{
+    static const auto realDequeue
+        = reinterpret_cast<DequeueFunction>(dlsym(RTLD_NEXT, "pw_stream_dequeue_buffer"));
+    noteCaptureThread();
+    return realDequeue(stream);
 }
 
 // Defined under Qt's own symbol, so the program's calls come here first.

@@ -66,7 +66,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0) printf "%.3f", b / a; else
 
 begin_session /tmp/spectrum-compare-XXXXXX
 start_x_server
-start_sound_server
+start_desktop_audio pulseaudio
+start_player
 
 start_recording_program "$program_a" a "$kWindowXA"
 app_a=$program_pid

@@ -6,8 +6,12 @@
 
 # How late the running program shows a sound: from a sound's onset at the default source to the
 # level bar's pixels changing on the screen, on both sound servers with the defaults a desktop
-# has (PulseAudio: stereo 44.1 kHz; PipeWire with WirePlumber on a private D-Bus bus: its stereo
-# 48 kHz graph), under a private Xvfb with openbox. Printed against their targets:
+# has (PulseAudio: stereo 44.1 kHz; PipeWire with WirePlumber and pipewire-pulse on a private
+# D-Bus bus: its stereo 48 kHz graph, at its default quantum unless the program lowers it), under
+# a private Xvfb with openbox. On PipeWire the program is started as in a desktop session (no
+# PULSE_SERVER), so a build with the native driver records natively and an older one through the
+# PulseAudio service; the graph's quantum while it records is printed with each run (read with
+# pw-profiler as bench/system_cost.sh does). Printed against their targets:
 #   - onset to pixels, per onset: min, median, p90 and max in ms;
 #   - the program's own part, from the block holding the onset being complete in the program's
 #     hands to its pixels.
@@ -18,9 +22,9 @@
 # millisecond and stamps each change with the two reads around it; a change is taken to have come
 # halfway between them (so each figure is good to about half a millisecond). block_post_shim,
 # preloaded into the program, stamps each block the capture thread hands to the window, at once
-# after the block's last sample. The program's part of an onset runs from the last block handed
-# over before its pixels changed, which is the block that lit the bar as long as the program
-# draws a block before the next one is complete. All stamps are CLOCK_MONOTONIC.
+# after the block's last sample (on either driver). The program's part of an onset runs from the
+# last block handed over before its pixels changed, which is the block that lit the bar as long as
+# the program draws a block before the next one is complete. All stamps are CLOCK_MONOTONIC.
 #
 # Each server is measured over several runs, each a fresh program recording through a series of
 # onsets; every run is printed with the machine's load average, and the targets are judged on the
@@ -38,7 +42,8 @@
 #   SPECTRUM_LATENCY_SERVERS=...  which servers, of "pulseaudio pipewire" (default both);
 #   SPECTRUM_LATENCY_KEEP=dir     keep the stamps of every run and the servers' logs in dir.
 # Needs: Xvfb, openbox, xdotool, xwininfo, xprop, pulseaudio, pipewire, wireplumber,
-# pipewire-pulse, dbus-daemon, pactl. The X session is set up by running_session.sh beside it.
+# pipewire-pulse, dbus-daemon, pw-profiler, pactl. The session is set up by running_session.sh
+# beside it.
 
 set -euo pipefail
 
@@ -68,40 +73,11 @@ readonly kBarTop=472
 readonly kBarWidth=291
 readonly kBarHeight=9
 # Targets, in ms.
-readonly kP90Target=55
 readonly kMedianTargetPulseAudio=30
+readonly kP90TargetPulseAudio=50
 readonly kMedianTargetPipeWire=35
+readonly kP90TargetPipeWire=60
 readonly kOwnP90Target=2
-
-# What the servers and runs start, stopped by stop_measured (the session's own by end_session).
-measured=()
-
-stop_measured() {
-    local i
-    for ((i = ${#measured[@]} - 1; i >= 0; i--)); do
-        kill "${measured[i]}" 2>/dev/null || true
-    done
-    for i in "${measured[@]}"; do
-        wait "$i" 2>/dev/null || true
-    done
-    measured=()
-}
-
-# Stops the processes given and forgets them, so that nothing is signalled again later by an id
-# that may have been reused.
-stop_and_forget() {
-    kill "$@" 2>/dev/null || true
-    wait "$@" 2>/dev/null || true
-    local pid gone kept
-    for gone in "$@"; do
-        kept=()
-        for pid in "${measured[@]}"; do [[ $pid == "$gone" ]] || kept+=("$pid"); done
-        measured=("${kept[@]}")
-        kept=()
-        for pid in "${pids[@]}"; do [[ $pid == "$gone" ]] || kept+=("$pid"); done
-        pids=("${kept[@]}")
-    done
-}
 
 begin_session /tmp/spectrum-latency-XXXXXX
 # Copies what the runs recorded to SPECTRUM_LATENCY_KEEP, when set, before it goes.
@@ -117,13 +93,13 @@ keep_records() {
     done
 }
 
-trap 'stop_measured; keep_records; end_session' EXIT
+trap 'end_phase; keep_records; end_session' EXIT
 start_x_server
 
 # --- Sound servers, each with a pipe source as the default source --------------------------------
 
-# Starts PulseAudio with its defaults (stereo 44.1 kHz) in $work/pulseaudio; sets $fifo, $rate,
-# $channels and exports the client's variables.
+# Starts PulseAudio with its defaults (stereo 44.1 kHz) in $work/pulseaudio; sets $fifo, $rate
+# and $channels.
 start_pulseaudio() {
     local dir="$work/pulseaudio"
     fifo="$dir/onsets.fifo" rate=44100 channels=2
@@ -131,63 +107,17 @@ start_pulseaudio() {
 load-module module-pipe-source source_name=onsets file=$fifo format=s16le rate=$rate channels=$channels
 set-default-source onsets
 EOF
-    measured+=("$pulse_pid")
-    export PULSE_COOKIE="$dir/cookie"
 }
 
-default_source_is() { [[ $(pactl get-default-source) == "$1" ]]; }
-
-# Starts a session bus, PipeWire (its stereo 48 kHz graph), WirePlumber and the PulseAudio
-# service in $work/pipewire; sets $fifo, $rate, $channels and exports the client's variables.
+# Starts PipeWire (its stereo 48 kHz graph), WirePlumber and the PulseAudio service in
+# $work/pipewire; sets $fifo, $rate and $channels.
 start_pipewire() {
     local dir="$work/pipewire"
-    local runtime="$dir/runtime"
-    local name
-    for name in runtime home config state data; do
-        mkdir -p "$dir/$name"
-        chmod 700 "$dir/$name"
-    done
-    fifo="$dir/onsets.fifo" rate=48000 channels=2
-    # The private WirePlumber opens none of the machine's devices and has no logind module (it
-    # comes only with the Bluetooth monitor). The system's 50-*-config.lua files switch the
-    # monitors on and its 90-enable-all.lua starts them, so these go between the two.
-    local wireplumber="$dir/config/wireplumber"
-    mkdir -p "$wireplumber/main.lua.d" "$wireplumber/bluetooth.lua.d"
-    printf '%s\n' "alsa_monitor.enabled = false" "v4l2_monitor.enabled = false" \
-        "libcamera_monitor.enabled = false" >"$wireplumber/main.lua.d/60-no-devices.lua"
-    echo "bluez_monitor.enabled = false" >"$wireplumber/bluetooth.lua.d/60-no-bluetooth.lua"
-    echo "autospawn = no" >"$dir/client.conf"
-
-    local environment=(env -i PATH="$PATH" HOME="$dir/home" XDG_RUNTIME_DIR="$runtime"
-        PIPEWIRE_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$dir/config" XDG_STATE_HOME="$dir/state"
-        XDG_DATA_HOME="$dir/data" DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus"
-        DBUS_SYSTEM_BUS_ADDRESS="unix:path=$runtime/no-system-bus")
-    "${environment[@]}" dbus-daemon --session --nofork --nopidfile \
-        --address="unix:path=$runtime/bus" >"$dir/dbus-daemon.log" 2>&1 &
-    measured+=("$!")
-    wait_for "$kServerStartSeconds" test -S "$runtime/bus" \
-        || { cat "$dir/dbus-daemon.log" >&2; exit 1; }
-    # WirePlumber and the PulseAudio service end at once when they find no PipeWire socket.
-    "${environment[@]}" pipewire >"$dir/pipewire.log" 2>&1 &
-    measured+=("$!")
-    wait_for "$kServerStartSeconds" test -S "$runtime/pipewire-0" \
-        || { cat "$dir/pipewire.log" >&2; exit 1; }
-    for name in wireplumber pipewire-pulse; do
-        "${environment[@]}" "$name" >"$dir/$name.log" 2>&1 &
-        measured+=("$!")
-    done
-    export PULSE_SERVER="unix:$runtime/pulse/native" PULSE_CLIENTCONFIG="$dir/client.conf"
-    export PULSE_COOKIE="$dir/cookie"
-    wait_for "$kServerStartSeconds" pactl info || { cat "$dir"/*.log >&2; exit 1; }
+    start_pipewire_stack "$dir"
+    fifo="$dir/onsets.fifo" rate=$kPipeWireRate channels=2
     pactl load-module module-pipe-source source_name=onsets file="$fifo" format=s16le \
         rate="$rate" channels="$channels" >/dev/null
-    # The default holds once WirePlumber has made the session's metadata and follows it.
-    local deadline=$(($(now_ms) + kServerStartSeconds * 1000))
-    until default_source_is onsets; do
-        (($(now_ms) < deadline)) || { echo "the pipe source does not become the default" >&2; exit 1; }
-        pactl set-default-source onsets >/dev/null 2>&1 || true
-        sleep 0.05
-    done
+    set_default source onsets
 }
 
 # --- Measuring -----------------------------------------------------------------------------------
@@ -233,16 +163,15 @@ per_onset() {
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v != "-" && v <= t ? "met" : "MISSED") }'; }
 
 # Measures run $4 on the server now running, with the feeder $1 and its output $2, against the
-# median target $5; appends the run's figures to $3 as
+# median target $5 and the p90 target $6; appends the run's figures to $3 as
 # "<min> <median> <p90> <max> <own min> <own median> <own p90> <own max>".
 measure_run() {
-    local feeder=$1 feed=$2 figures=$3 run=$4 median_target=$5
+    local feeder=$1 feed=$2 figures=$3 run=$4 median_target=$5 p90_target=$6
     local dir="$work/run-$server-$run"
     mkdir -p "$dir"
     : >"$dir/blocks"
     LD_PRELOAD="$helpers/libblock_post_shim.so" SPECTRUM_BLOCK_LOG="$dir/blocks" \
         start_program "$program" "run-$server-$run/program"
-    measured+=("$program_pid")
     local window height x y
     window=$(wait_for_window "$program_pid" "$dir/program/program.log")
     start_recording "$window" "$dir/program/program.log"
@@ -252,12 +181,14 @@ measure_run() {
     "$helpers/bar_watcher" "$window" "$x" "$y" "$kBarWidth" "$kBarHeight" >"$dir/changes" \
         2>"$dir/watcher.log" &
     local watcher=$!
-    measured+=("$watcher")
+    phase_pids+=("$watcher")
     sleep "$kSettleSeconds"
 
     kill -USR1 "$feeder"
     wait_for "$kSeriesLimitSeconds" grep -q "^done $run " "$feed" \
         || { echo "the feeder did not finish its series" >&2; cat "$dir/watcher.log" >&2; exit 1; }
+    local quantum=""
+    [[ $server != pipewire ]] || quantum=$(graph_quantum)
     stop_and_forget "$watcher" "$program_pid"
 
     per_onset "$run" "$feed" "$dir/changes" "$dir/blocks" >"$dir/onsets"
@@ -271,8 +202,9 @@ measure_run() {
     printf "  run %d (load average %s on %d cores): %d onsets, %d not seen on the bar, %d without" \
         "$run" "$load" "$(nproc)" "$total" "$missed" "$unstamped"
     echo " a block handed over before their pixels"
+    [[ -z $quantum ]] || echo "    graph quantum while recording: $quantum"
     printf "    onset to pixels:  min %5s  median %5s  p90 %5s  max %5s ms" "${latency[@]}"
-    printf "  (targets: median at most %s, p90 at most %s)\n" "$median_target" "$kP90Target"
+    printf "  (targets: median at most %s, p90 at most %s)\n" "$median_target" "$p90_target"
     printf "    program's part:   min %5s  median %5s  p90 %5s  max %5s ms" "${own[@]}"
     printf "  (target: p90 at most %s)\n" "$kOwnP90Target"
     echo "${latency[*]} ${own[*]}" >>"$figures"
@@ -301,17 +233,19 @@ judge() {
 # Measures the server $1 ("pulseaudio" or "pipewire") over the runs.
 measure_server() {
     server=$1
-    local label median_target
+    local label median_target p90_target
     case $server in
     pulseaudio)
         start_pulseaudio
         label="PulseAudio, stereo 44.1 kHz"
         median_target=$kMedianTargetPulseAudio
+        p90_target=$kP90TargetPulseAudio
         ;;
     pipewire)
         start_pipewire
         label="PipeWire with WirePlumber, stereo 48 kHz graph"
         median_target=$kMedianTargetPipeWire
+        p90_target=$kP90TargetPipeWire
         ;;
     *) echo "unknown server $server" >&2; exit 1 ;;
     esac
@@ -319,28 +253,28 @@ measure_server() {
     "$helpers/onset_feeder" "$fifo" "$rate" "$channels" "$kOnsets" >"$feed" \
         2>"$work/$server-feeder.log" &
     local feeder=$!
-    measured+=("$feeder")
+    phase_pids+=("$feeder")
 
     echo "$label: $kRuns runs of $kOnsets onsets"
     local run
     for ((run = 1; run <= kRuns; run++)); do
-        measure_run "$feeder" "$feed" "$figures" "$run" "$median_target"
+        measure_run "$feeder" "$feed" "$figures" "$run" "$median_target" "$p90_target"
     done
     echo "  median of the $kRuns runs:"
     judge "onset to pixels, min" "$(median_of 1 "$figures")" -
     judge "onset to pixels, median" "$(median_of 2 "$figures")" "$median_target"
-    judge "onset to pixels, p90" "$(median_of 3 "$figures")" "$kP90Target"
+    judge "onset to pixels, p90" "$(median_of 3 "$figures")" "$p90_target"
     judge "onset to pixels, max" "$(median_of 4 "$figures")" -
     judge "program's part, min" "$(median_of 5 "$figures")" -
     judge "program's part, median" "$(median_of 6 "$figures")" -
     judge "program's part, p90" "$(median_of 7 "$figures")" "$kOwnP90Target"
     judge "program's part, max" "$(median_of 8 "$figures")" -
-    stop_measured
+    end_phase
     cat "$work/$server-feeder.log"
 }
 
 echo "program: $program"
-echo "machine load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) (on $(nproc) cores)"
+echo "machine load average at the start: $(load_average)"
 for server in $kServers; do
     measure_server "$server"
 done

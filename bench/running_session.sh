@@ -4,22 +4,35 @@
 
 # shellcheck shell=bash
 # The session the running-program benchmarks measure in, sourced by them: a private Xvfb with
-# openbox, a private PulseAudio server whose default source is the monitor of a null sink that a
-# 1 kHz sine plays into, and instances of the program recording from it, each with a home and
-# runtime directory of its own. Everything lives in one temporary directory and is stopped when
-# the sourcing script exits. Sourcing only defines; the script calls begin_session first.
+# openbox; private sound servers with the defaults a desktop has (PulseAudio's stereo 44.1 kHz;
+# PipeWire's stereo 48 kHz graph with WirePlumber and its PulseAudio service on a private D-Bus
+# bus), each in a runtime directory of its own, with a null sink whose monitor is the default
+# source and a player streaming a 1 kHz sine into the default sink as a music player does; and
+# instances of the program recording from it, each with a home and runtime directory of its own.
+# Everything lives in one temporary directory and is stopped when the sourcing script exits.
+# Sourcing only defines; the script calls begin_session first.
 #
-# Needs: Xvfb, openbox, xdotool, xprop, pulseaudio, pactl, pacat, perl.
+# What a script starts for one sound server goes into $phase_pids and is stopped by end_phase, so
+# the servers can be measured one after the other under the same X server.
+#
+# Needs: Xvfb, openbox, xdotool, xprop, pulseaudio, pipewire, wireplumber, pipewire-pulse,
+# dbus-daemon, pw-profiler, pactl, pacat, perl.
 
 readonly kScreen=2560x1600x24
 # The main window's caption (the application's title, on its hidden leader window, has a capital A).
 readonly kWindowName="Spectrum analysis"
 readonly kToneHz=1000
 readonly kToneAmplitude=8192
-readonly kRate=44100
+readonly kToneRate=44100
+# A music player asks for about this much latency: the server tops its buffer up a few times a
+# second, and never makes the graph run faster for it.
+readonly kPlayerLatencyMs=100
+readonly kPipeWireRate=48000
 readonly kServerStartSeconds=20
 readonly kWindowWaitSeconds=20
 readonly kRecordingWaitSeconds=10
+# How long the graph is watched for its quantum.
+readonly kProfileSeconds=1.2
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -34,21 +47,72 @@ wait_for() {
     done
 }
 
-# User + system CPU time of a process so far, in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-
 # Run time of each thread of a process so far, and how many times it has been given a CPU (after
 # each wake-up, and again after each time another task took the CPU from it): one
-# "nanoseconds times name" line each.
+# "nanoseconds times name" line each. Threads a library starts often keep the process's name, so
+# the main thread's name is followed by "(main)". Read with the shell's own builtins: a process
+# started per thread would make the snapshot last long enough to skew the share of a window it
+# bounds.
 thread_times() {
-    local task
+    local task run_time times name
     for task in /proc/"$1"/task/*; do
-        printf '%s %s\n' "$(cut -d' ' -f1,3 "$task/schedstat")" "$(cat "$task/comm")"
-    done 2>/dev/null
+        # A thread that ends meanwhile is left out.
+        if { read -r run_time _ times <"$task/schedstat" && read -r name <"$task/comm"; } \
+            2>/dev/null; then
+            [[ ${task##*/} != "$1" ]] || name+=" (main)"
+            echo "$run_time $times $name"
+        fi
+    done
+}
+
+# Nanoseconds each of the processes given has run so far, one line each, all its threads counted,
+# those that have ended too: the process's CPU-time clock (as clock_getcpuclockid gives it), read
+# from the scheduler's own accounting. The clock ticks of /proc/PID/stat are 10 ms each, too
+# coarse for processes that run a few tenths of a second in a measuring window, and summing the
+# threads alive at each end of a window loses the time of those that ended within it.
+run_ns() {
+    perl -MTime::HiRes=clock_gettime -e '
+        for my $pid (@ARGV) {
+            my $clock = do { use integer; ((~($pid + 0)) << 3) | 2 };
+            my $seconds = clock_gettime($clock);
+            print $seconds >= 0 ? sprintf("%.0f\n", $seconds * 1e9) : "-\n";
+        }' "$@"
+}
+
+# The load average of the last one, five and fifteen minutes, and the number of cores.
+load_average() { echo "$(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"; }
+
+# Stops the processes of $phase_pids, last started first, and forgets them.
+end_phase() {
+    local i
+    for ((i = ${#phase_pids[@]} - 1; i >= 0; i--)); do
+        kill "${phase_pids[i]}" 2>/dev/null || true
+    done
+    for i in "${phase_pids[@]}"; do
+        wait "$i" 2>/dev/null || true
+    done
+    phase_pids=()
+}
+
+# Stops the processes given and forgets them, so that nothing is signalled again later by an id
+# that may have been reused.
+stop_and_forget() {
+    kill "$@" 2>/dev/null || true
+    wait "$@" 2>/dev/null || true
+    local pid gone kept
+    for gone in "$@"; do
+        kept=()
+        for pid in "${phase_pids[@]}"; do [[ $pid == "$gone" ]] || kept+=("$pid"); done
+        phase_pids=("${kept[@]}")
+        kept=()
+        for pid in "${pids[@]}"; do [[ $pid == "$gone" ]] || kept+=("$pid"); done
+        pids=("${kept[@]}")
+    done
 }
 
 # Stops what the session started, last started first, and removes its directory.
 end_session() {
+    end_phase
     local i pid
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         pid=${pids[i]}
@@ -61,10 +125,12 @@ end_session() {
 }
 
 # Makes the session's directory ($work) from the template $1 and stops everything at exit.
-# Every process started in the background goes into $pids.
+# Every process started in the background goes into $pids, or into $phase_pids when it belongs
+# to one sound server's phase.
 begin_session() {
     work=$(mktemp -d "$1")
     pids=()
+    phase_pids=()
     trap end_session EXIT
 }
 
@@ -95,9 +161,18 @@ EOF
         || { cat "$work/x/openbox.log" >&2; exit 1; }
 }
 
+# --- Sound servers -------------------------------------------------------------------------------
+# Each start function leaves, for the script's own tools (pactl, pacat), PULSE_SERVER and
+# PULSE_CLIENTCONFIG exported, and sets:
+#   $sound_servers          the server's processes, "name:pid" each, in the order they started;
+#   $program_environment    env(1) arguments that point the program at the server as a desktop
+#                           session does.
+sound_servers=()
+program_environment=()
+
 # Starts a PulseAudio daemon with its own defaults in the directory $1, loading the modules read
-# from standard input and then its socket there; exports PULSE_SERVER and PULSE_CLIENTCONFIG for
-# it, sets $pulse_pid and returns once it answers.
+# from standard input and then its socket there; sets $pulse_pid and returns once it answers. The
+# program finds it through PULSE_SERVER, which makes it use its PulseAudio driver.
 start_pulse_daemon() {
     local dir="$1"
     mkdir -p "$dir"
@@ -113,48 +188,170 @@ start_pulse_daemon() {
         --use-pid-file=no --realtime=no --high-priority=no --log-target=stderr \
         -F "$dir/default.pa" >"$dir/daemon.log" 2>&1 &
     pulse_pid=$!
+    phase_pids+=("$pulse_pid")
+    sound_servers=("pulseaudio:$pulse_pid")
     export PULSE_SERVER="unix:$dir/native"
     export PULSE_CLIENTCONFIG="$dir/client.conf"
+    export PULSE_COOKIE="$dir/cookie"
+    program_environment=()
     wait_for "$kServerStartSeconds" pactl info || { cat "$dir/daemon.log" >&2; exit 1; }
 }
 
-# Starts the audio server, a null sink whose monitor is the default source, and exports
-# PULSE_SERVER and PULSE_CLIENTCONFIG for it; then plays the sine into the sink in a loop.
-# With the server's own defaults, as on a desktop: sound reaches clients through shared memory.
-start_sound_server() {
-    start_pulse_daemon "$work/pulse" <<EOF
-load-module module-null-sink sink_name=nul
-set-default-sink nul
-set-default-source nul.monitor
-EOF
-    pids+=("$pulse_pid")
+# Starts a session bus, PipeWire (its stereo 48 kHz graph), WirePlumber and PipeWire's PulseAudio
+# service in the directory $1, with their runtime directory $1/runtime ($pipewire_runtime), and
+# returns once the PulseAudio service answers. The program is started as in a desktop session
+# whose PipeWire runs in that runtime directory: without PULSE_SERVER, so a build with the native
+# PipeWire driver takes it, and with PulseAudio's runtime path at the service's socket, so an
+# older build reaches the same graph through the PulseAudio service.
+start_pipewire_stack() {
+    local dir="$1"
+    pipewire_runtime="$dir/runtime"
+    local name
+    for name in runtime home config state data; do
+        mkdir -p "$dir/$name"
+        chmod 700 "$dir/$name"
+    done
+    # The private WirePlumber opens none of the machine's devices and has no logind module (it
+    # comes only with the Bluetooth monitor). The system's 50-*-config.lua files switch the
+    # monitors on and its 90-enable-all.lua starts them, so these go between the two.
+    local wireplumber="$dir/config/wireplumber"
+    mkdir -p "$wireplumber/main.lua.d" "$wireplumber/bluetooth.lua.d"
+    printf '%s\n' "alsa_monitor.enabled = false" "v4l2_monitor.enabled = false" \
+        "libcamera_monitor.enabled = false" >"$wireplumber/main.lua.d/60-no-devices.lua"
+    echo "bluez_monitor.enabled = false" >"$wireplumber/bluetooth.lua.d/60-no-bluetooth.lua"
+    echo "autospawn = no" >"$dir/client.conf"
 
-    # Ten periods of the sine (441 samples) repeat without a seam; played in a loop into the sink.
-    perl -e 'print pack("s<*", map { my $v = $ARGV[0] * sin(2 * 3.14159265358979 * $ARGV[1] * $_ / $ARGV[2]);
-        int($v + ($v < 0 ? -0.5 : 0.5)) } 0 .. 441 * 100 - 1)' "$kToneAmplitude" "$kToneHz" "$kRate" \
-        >"$work/tone.s16le"
-    mkfifo "$work/tone.fifo"
-    sh -c 'while cat "$1"; do :; done' feeder "$work/tone.s16le" >"$work/tone.fifo" &
-    pids+=("$!")
-    pacat --playback --raw -d nul --format=s16le --rate="$kRate" --channels=1 <"$work/tone.fifo" \
-        >"$work/playback.log" 2>&1 &
-    pids+=("$!")
+    local environment=(env -i PATH="$PATH" HOME="$dir/home" XDG_RUNTIME_DIR="$pipewire_runtime"
+        PIPEWIRE_RUNTIME_DIR="$pipewire_runtime" XDG_CONFIG_HOME="$dir/config"
+        XDG_STATE_HOME="$dir/state" XDG_DATA_HOME="$dir/data"
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$pipewire_runtime/bus"
+        DBUS_SYSTEM_BUS_ADDRESS="unix:path=$pipewire_runtime/no-system-bus")
+    "${environment[@]}" dbus-daemon --session --nofork --nopidfile \
+        --address="unix:path=$pipewire_runtime/bus" >"$dir/dbus-daemon.log" 2>&1 &
+    phase_pids+=("$!")
+    wait_for "$kServerStartSeconds" test -S "$pipewire_runtime/bus" \
+        || { cat "$dir/dbus-daemon.log" >&2; exit 1; }
+    # WirePlumber and the PulseAudio service end at once when they find no PipeWire socket.
+    "${environment[@]}" pipewire >"$dir/pipewire.log" 2>&1 &
+    phase_pids+=("$!")
+    sound_servers=("pipewire:$!")
+    wait_for "$kServerStartSeconds" test -S "$pipewire_runtime/pipewire-0" \
+        || { cat "$dir/pipewire.log" >&2; exit 1; }
+    for name in wireplumber pipewire-pulse; do
+        "${environment[@]}" "$name" >"$dir/$name.log" 2>&1 &
+        phase_pids+=("$!")
+        sound_servers+=("$name:$!")
+    done
+    export PULSE_SERVER="unix:$pipewire_runtime/pulse/native" PULSE_CLIENTCONFIG="$dir/client.conf"
+    export PULSE_COOKIE="$dir/cookie"
+    program_environment=(-u PULSE_SERVER PIPEWIRE_RUNTIME_DIR="$pipewire_runtime"
+        PULSE_RUNTIME_PATH="$pipewire_runtime/pulse")
+    wait_for "$kServerStartSeconds" pactl info || { cat "$dir"/*.log >&2; exit 1; }
 }
 
+# Makes $2 the server's default of kind $1 ("sink" or "source"). On PipeWire the default holds
+# once WirePlumber has made the session's metadata and follows it, so it is set until it does.
+set_default() {
+    local kind=$1 name=$2
+    local deadline=$(($(now_ms) + kServerStartSeconds * 1000))
+    until [[ $(pactl "get-default-$kind") == "$name" ]]; do
+        (($(now_ms) < deadline)) || { echo "$name does not become the default $kind" >&2; exit 1; }
+        pactl "set-default-$kind" "$name" >/dev/null 2>&1 || true
+        sleep 0.05
+    done
+}
+
+# Starts the sound server $1 ("pulseaudio" or "pipewire") in $work/$1 with a null sink called nul
+# at the server's defaults (stereo; 44.1 kHz on PulseAudio, PipeWire's 48 kHz graph) as the
+# default sink, and its monitor as the default source, as a desktop with one sound card has; sets
+# $sound_server_label to the server's description.
+# shellcheck disable=SC2034  # $sound_server_label is read by the sourcing script
+start_desktop_audio() {
+    case $1 in
+    pulseaudio)
+        start_pulse_daemon "$work/pulseaudio" <<EOF
+load-module module-null-sink sink_name=nul
+EOF
+        sound_server_label="PulseAudio $(pulseaudio --version | awk '{ print $2 }')"
+        sound_server_label+=", stereo 44.1 kHz null sink"
+        ;;
+    pipewire)
+        start_pipewire_stack "$work/pipewire"
+        pactl load-module module-null-sink sink_name=nul >/dev/null
+        sound_server_label="PipeWire $(pipewire --version | awk '/^Linked/ { print $NF }')"
+        sound_server_label+=" with WirePlumber and pipewire-pulse, stereo 48 kHz null sink"
+        ;;
+    *) echo "unknown sound server $1" >&2; exit 1 ;;
+    esac
+    set_default sink nul
+    set_default source nul.monitor
+}
+
+# Process id of the sound server's process called $1, or nothing.
+sound_server_pid() {
+    local entry
+    for entry in "${sound_servers[@]}"; do
+        [[ ${entry%%:*} == "$1" ]] && echo "${entry#*:}"
+    done
+    return 0
+}
+
+# Starts the player: the sine, stereo at 44.1 kHz as music comes, streamed in a loop into the
+# default sink with a music player's latency; sets $player_pids.
+start_player() {
+    if [[ ! -e $work/tone.s16le ]]; then
+        # Ten seconds of the sine repeat without a seam, and the loop starts cat once per ten
+        # seconds.
+        perl -e 'print pack("s<*", map {
+                my $v = $ARGV[0] * sin(2 * 3.14159265358979 * $ARGV[1] * $_ / $ARGV[2]);
+                my $s = int($v + ($v < 0 ? -0.5 : 0.5)); ($s, $s) } 0 .. 441 * 1000 - 1)' \
+            "$kToneAmplitude" "$kToneHz" "$kToneRate" >"$work/tone.s16le"
+        mkfifo "$work/tone.fifo"
+    fi
+    sh -c 'while cat "$1"; do :; done' feeder "$work/tone.s16le" >"$work/tone.fifo" &
+    player_pids=("$!")
+    pacat --playback --raw --format=s16le --rate="$kToneRate" --channels=2 \
+        --latency-msec="$kPlayerLatencyMs" <"$work/tone.fifo" >"$work/player.log" 2>&1 &
+    player_pids+=("$!")
+    phase_pids+=("${player_pids[@]}")
+}
+
+stop_player() { stop_and_forget "${player_pids[@]}"; }
+
+# The quantum, in frames, the PipeWire graph in $pipewire_runtime ran at over about a second, as
+# its profiler reports each cycle of the driving node (column 4 of pw-profiler's lines is the
+# driver's period in microseconds; quantum = period x rate); the values seen, the most frequent
+# first, or "idle" when the graph ran no cycle.
+graph_quantum() {
+    local dir="$work/profile"
+    mkdir -p "$dir"
+    rm -f "$dir/profile"
+    # The profiler writes its plotting scripts into the directory it runs in.
+    (cd "$dir" && PIPEWIRE_RUNTIME_DIR="$pipewire_runtime" \
+        timeout -s INT "$kProfileSeconds" pw-profiler -o "$dir/profile" >/dev/null 2>&1) || true
+    [[ -s $dir/profile ]] || { echo idle; return; }
+    awk -v rate="$kPipeWireRate" '$4 > 0 { count[int($4 * rate / 1e6 + 0.5)]++ }
+        END { for (q in count) print count[q], q }' "$dir/profile" \
+        | sort -rn | awk '{ printf "%s%s", (NR > 1 ? "," : ""), $2 } END { print "" }'
+}
+
+# --- The program ---------------------------------------------------------------------------------
+
 # Starts the program $1 with a home and runtime directory of its own under $work/$2 (its output
-# goes to $work/$2/program.log); sets $program_pid and $program_started ($EPOCHREALTIME just
-# before the start).
+# goes to $work/$2/program.log), pointed at the sound server as $program_environment says; sets
+# $program_pid and $program_started ($EPOCHREALTIME just before the start).
 start_program() {
     local program=$1 dir="$work/$2"
     mkdir -p "$dir/home" "$dir/runtime"
     chmod 700 "$dir/runtime"
     # shellcheck disable=SC2034  # read by the sourcing script
     program_started=$EPOCHREALTIME
-    env HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/home/.config" \
-        XDG_CACHE_HOME="$dir/home/.cache" DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/runtime/no-bus" \
+    env "${program_environment[@]}" HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" \
+        XDG_CONFIG_HOME="$dir/home/.config" XDG_CACHE_HOME="$dir/home/.cache" \
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/runtime/no-bus" \
         QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "$program" >"$dir/program.log" 2>&1 &
     program_pid=$!
-    pids+=("$program_pid")
+    phase_pids+=("$program_pid")
 }
 
 # The main window of the program with process id $1: its viewable window of that name (the
@@ -172,9 +369,11 @@ wait_for_window() {
     find_window "$1"
 }
 
+# The server's recording streams, natively made ones included (PipeWire's PulseAudio service
+# lists every stream of its graph).
 recording_streams() { pactl list short source-outputs | wc -l; }
-# Succeeds once there are more recording streams than $1.
 streams_above() { (($(recording_streams) > $1)); }
+streams_below() { (($(recording_streams) < $1)); }
 
 # Starts recording in the main window $1 (Alt+S is the Start button's accelerator) of the program
 # whose output went to the log $2, and waits for its stream to appear on the sound server.
@@ -185,4 +384,15 @@ start_recording() {
     xdotool key --window "$1" alt+s
     wait_for "$kRecordingWaitSeconds" streams_above "$before" \
         || { echo "the program did not start recording" >&2; cat "$2" >&2; exit 1; }
+}
+
+# Stops recording in the main window $1 (Alt+P is the Stop button's accelerator) of the program
+# whose output went to the log $2, and waits for its stream to leave the sound server.
+stop_recording() {
+    local before
+    before=$(recording_streams)
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+    xdotool key --window "$1" alt+p
+    wait_for "$kRecordingWaitSeconds" streams_below "$before" \
+        || { echo "the program did not stop recording" >&2; cat "$2" >&2; exit 1; }
 }
