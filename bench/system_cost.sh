@@ -1,0 +1,255 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Spectrum Analysis developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# What recording costs the whole desktop, not only the program's own process. The sound graph is
+# shared: a recorder that asks for short fragments makes the server, the sound card's cycle and
+# every other audio program wake more often, and the program's own CPU cannot show that. So this
+# measures, on each sound server at the defaults a desktop has (PulseAudio with a stereo 44.1 kHz
+# null sink; PipeWire with WirePlumber and pipewire-pulse and a stereo 48 kHz null sink; the sink's
+# monitor is the default source), with a player streaming a 1 kHz sine into the default sink with
+# 100 ms of latency as a music player does (pacat --latency-msec=100), under a private Xvfb with
+# openbox. Windows of 20 s alternate, over several rounds:
+#   - baseline: the player alone; the program is running with its window shown, but stopped;
+#   - recording: the same, with the program recording.
+# The baseline keeps the program running, stopped, so that each round only presses Stop and
+# Start as a user does: neither window holds the program's start-up (fonts, the first map of its
+# window), and the X server's baseline already has the idle window. Nothing of the program hides
+# in the baseline: its CPU is counted in full from the recording window.
+#
+# Each round prints, as shares of one core, measured from the scheduler's run time of every
+# thread of each process:
+#   - the program's own CPU while recording;
+#   - the increase of every sound-server process over the baseline (pulseaudio; or pipewire,
+#     pipewire-pulse and wireplumber);
+#   - the increase of the X server's CPU over the baseline;
+#   - "added", their sum: what recording costs the machine;
+#   - on PipeWire, the graph's quantum before and while recording, read with pw-profiler: it runs
+#     for about a second after each window, and column 4 of each of its lines is the driving
+#     node's period in microseconds, so quantum = period x 48000 / 10^6.
+# Then the median of the rounds against the targets: added at most 1.5 % of a core on each
+# server, and on PipeWire the quantum unchanged while recording. Last, one more pair of windows
+# with nothing else playing (the player stopped) shows the quantum the program asks for on its
+# own, and what it adds to an idle desktop (for reference, without a target).
+# The machine's load average is printed beside every round: other work on the machine only ever
+# adds time, so run it when quiet.
+# Everything it starts lives in one temporary directory, each server in its own runtime
+# directory, and is stopped when the script exits.
+#
+# Usage: bench/system_cost.sh [program]   (default: build/default/src/app/spectrum-analysis)
+#   SPECTRUM_SYSTEM_SECONDS=n     each window n seconds instead of 20;
+#   SPECTRUM_SYSTEM_ROUNDS=n      n rounds on each server instead of 3;
+#   SPECTRUM_SYSTEM_SERVERS=...   which servers, of "pulseaudio pipewire" (default both).
+# Needs: Xvfb, openbox, xdotool, xprop, pulseaudio, pipewire, wireplumber, pipewire-pulse,
+# dbus-daemon, pw-profiler, pactl, pacat, perl. The session is set up by running_session.sh.
+
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+program=$(realpath "${1:-$here/../build/default/src/app/spectrum-analysis}")
+[[ -x $program ]] || { echo "no program at $program" >&2; exit 1; }
+
+# shellcheck source=bench/running_session.sh
+source "$here/running_session.sh"
+
+readonly kWindowSeconds=${SPECTRUM_SYSTEM_SECONDS:-20}
+readonly kRounds=${SPECTRUM_SYSTEM_ROUNDS:-3}
+readonly kServers=${SPECTRUM_SYSTEM_SERVERS:-pulseaudio pipewire}
+# After Start or Stop, the stream and the graph settle before a window begins.
+readonly kSettleSeconds=3
+# Targets.
+readonly kAddedTarget=1.5
+
+((kRounds >= 1)) || { echo "SPECTRUM_SYSTEM_ROUNDS must be at least 1" >&2; exit 1; }
+
+# The processes measured, "name:pid" each: the program, the X server and the sound server's.
+watched=()
+
+# Measures one window: sets $shares to one "name share" line per watched process, in per cent of
+# one core over the window.
+measure_window() {
+    local entry ids=() before after started ended
+    for entry in "${watched[@]}"; do ids+=("${entry#*:}"); done
+    before=$(run_ns "${ids[@]}")
+    started=$EPOCHREALTIME
+    sleep "$kWindowSeconds"
+    ended=$EPOCHREALTIME
+    after=$(run_ns "${ids[@]}")
+    [[ -e /proc/$program_pid ]] \
+        || { echo "the program has exited" >&2; cat "$program_log" >&2; exit 1; }
+    shares=$(paste -d' ' <(for entry in "${watched[@]}"; do echo "${entry%%:*}"; done) \
+        <(echo "$before") <(echo "$after") \
+        | awk -v seconds="$(awk -v a="$started" -v b="$ended" 'BEGIN { print b - a }')" \
+            '{ if ($2 == "-" || $3 == "-") { print $1 " gone"; exit 1 }
+               printf "%s %.2f\n", $1, 100 * ($3 - $2) / 1e9 / seconds }') \
+        || { echo "a measured process has exited: $shares" >&2; exit 1; }
+}
+
+# The share of the process $1 in the window figures $2.
+share_of() { awk -v name="$1" '$1 == name { print $2 }' <<<"$2"; }
+
+# The sound-server processes' names.
+server_names() {
+    local entry
+    for entry in "${sound_servers[@]}"; do echo "${entry%%:*}"; done
+}
+
+# Prints what recording added between the baseline figures $1 and the recording figures $2 and
+# appends "<program> <each server's increase...> <X increase> <added>" to the file $3.
+report_added() {
+    local baseline=$1 recording=$2 figures=$3 names
+    names=$(server_names | tr '\n' ' ')
+    awk -v names="$names" -v figures="$figures" '
+        NR == FNR { base[$1] = $2; next }
+        { rec[$1] = $2 }
+        END {
+            n = split(names, server, " ")
+            line = sprintf("%.2f", rec["program"])
+            added = rec["program"]
+            text = sprintf("program %.2f", rec["program"])
+            for (i = 1; i <= n; i++) {
+                d = rec[server[i]] - base[server[i]]
+                added += d
+                line = line sprintf(" %.2f", d)
+                text = text sprintf(" + %s %+.2f", server[i], d)
+            }
+            d = rec["X"] - base["X"]
+            added += d
+            line = line sprintf(" %.2f %.2f", d, added)
+            text = text sprintf(" + X server %+.2f = %.2f %% of one core", d, added)
+            print "    added: " text
+            print line >> figures
+        }' <(echo "$baseline") <(echo "$recording")
+}
+
+# Prints the figures $2 of a window called $1 on one line.
+report_window() {
+    printf "    %-10s" "$1:"
+    awk -v n="$(wc -l <<<"$2")" \
+        '{ printf " %s %.2f %%%s", ($1 == "X" ? "X server" : $1), $2, (NR < n ? "," : "") }' <<<"$2"
+    echo
+}
+
+# The median of each column of the file $1, on one line.
+column_medians() {
+    awk '{ for (c = 1; c <= NF; c++) v[c, NR] = $c; columns = NF }
+        END {
+            for (c = 1; c <= columns; c++) {
+                n = 0
+                for (r = 1; r <= NR; r++) s[++n] = v[c, r]
+                for (i = 2; i <= n; i++)
+                    for (j = i; j > 1 && s[j - 1] > s[j]; j--) {
+                        t = s[j]; s[j] = s[j - 1]; s[j - 1] = t
+                    }
+                m = n % 2 ? s[(n + 1) / 2] : (s[n / 2] + s[n / 2 + 1]) / 2
+                printf "%s%.2f", (c > 1 ? " " : ""), m
+            }
+            print ""
+        }' "$1"
+}
+
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "met" : "MISSED") }'; }
+
+all_met=yes
+
+# The quantum now, on PipeWire; "-" on PulseAudio, which has none.
+quantum_now() {
+    if [[ $server == pipewire ]]; then graph_quantum; else echo -; fi
+}
+
+# One baseline window and one recording window; sets $baseline, $recording, $quantum_before and
+# $quantum_while.
+measure_pair() {
+    measure_window
+    baseline=$shares
+    quantum_before=$(quantum_now)
+    start_recording "$window" "$program_log"
+    sleep "$kSettleSeconds"
+    measure_window
+    recording=$shares
+    quantum_while=$(quantum_now)
+    stop_recording "$window" "$program_log"
+    sleep "$kSettleSeconds"
+}
+
+# Measures the server $1 ("pulseaudio" or "pipewire").
+measure_server() {
+    server=$1
+    start_desktop_audio "$server"
+    start_player
+    start_program "$program" "$server-program"
+    program_log="$work/$server-program/program.log"
+    window=$(wait_for_window "$program_pid" "$program_log")
+    watched=("program:$program_pid" "X:$xvfb" "${sound_servers[@]}")
+    sleep "$kSettleSeconds"
+
+    echo "$sound_server_label; player: pacat --latency-msec=$kPlayerLatencyMs into the default sink"
+    echo "  $kRounds rounds of a $kWindowSeconds s baseline (player only, program stopped) and a" \
+        "$kWindowSeconds s window recording; CPU in % of one core"
+    local figures="$work/$server-figures" quanta="$work/$server-quanta" round
+    : >"$figures"
+    : >"$quanta"
+    for ((round = 1; round <= kRounds; round++)); do
+        measure_pair
+        echo "  round $round (load average $(load_average)):"
+        report_window baseline "$baseline"
+        report_window recording "$recording"
+        report_added "$baseline" "$recording" "$figures"
+        if [[ $server == pipewire ]]; then
+            echo "    graph quantum: $quantum_before before, $quantum_while while recording"
+            echo "$quantum_before $quantum_while" >>"$quanta"
+        fi
+    done
+
+    echo "  median of the $kRounds rounds:"
+    local medians names
+    read -r -a medians <<<"$(column_medians "$figures")"
+    mapfile -t names < <(server_names)
+    printf "    %-26s %6.2f %%\n" "program" "${medians[0]}"
+    local i
+    for i in "${!names[@]}"; do
+        printf "    %-26s %+6.2f %%\n" "${names[i]} (increase)" "${medians[i + 1]}"
+    done
+    printf "    %-26s %+6.2f %%\n" "X server (increase)" "${medians[${#names[@]} + 1]}"
+    local added=${medians[${#names[@]} + 2]} result
+    result=$(verdict "$added" "$kAddedTarget")
+    [[ $result == met ]] || all_met=no
+    printf "    %-26s %6.2f %% of one core (target at most %s %%): %s\n" "added" "$added" \
+        "$kAddedTarget" "$result"
+    if [[ $server == pipewire ]]; then
+        result=$(awk '$1 != $2 || $1 == "idle" { changed = 1 }
+            END { print (changed ? "MISSED" : "met") }' "$quanta")
+        [[ $result == met ]] || all_met=no
+        printf "    %-26s %s (target: unchanged while recording): %s\n" "graph quantum" \
+            "$(awk '{ printf "%s%s -> %s", (NR > 1 ? "; " : ""), $1, $2 }' "$quanta")" "$result"
+    fi
+
+    # Nothing else playing: what the program asks of the graph on its own.
+    stop_player
+    sleep "$kSettleSeconds"
+    measure_pair
+    echo "  nothing else playing (the player stopped; load average $(load_average)):"
+    report_window idle "$baseline"
+    report_window recording "$recording"
+    report_added "$baseline" "$recording" /dev/null
+    if [[ $server == pipewire ]]; then
+        echo "    graph quantum: $quantum_before before," \
+            "$quantum_while while the program records alone"
+    fi
+    end_phase
+}
+
+echo "program: $program"
+echo "machine load average at the start: $(load_average)"
+begin_session /tmp/spectrum-system-XXXXXX
+start_x_server
+for server in $kServers; do
+    measure_server "$server"
+done
+if [[ $all_met == yes ]]; then
+    echo "verdict: every target met"
+else
+    echo "verdict: a target MISSED"
+fi
