@@ -8,6 +8,7 @@
 #include "platform/wave/mono_mix.h"
 #include "platform/wave/mono_writer.h"
 
+#include <pthread.h>
 #include <spa/param/audio/format-utils.h>
 
 #include <algorithm>
@@ -20,6 +21,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Shown by the system's tools for the library's data thread, which captures (at most 15
+// characters).
+constexpr const char* kDataThreadName = "pipewire-data";
 // How often the watch looks while nothing is queued.
 constexpr auto kWatchInterval = 500ms;
 constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
@@ -163,31 +167,34 @@ void PipeWireCapture::onStateChanged(
 void PipeWireCapture::onProcess(void* self)
 {
     auto* capture = static_cast<PipeWireCapture*>(self);
-    pw_buffer* buffer = pw_stream_dequeue_buffer(capture->stream_);
-    if (!buffer)
-        return;
-    const spa_buffer& cycle = *buffer->buffer;
-    if (cycle.n_datas > 0 && cycle.datas[0].chunk) {
-        const spa_data& data = cycle.datas[0];
-        const std::uint32_t offset = std::min(data.chunk->offset, data.maxsize);
-        const std::uint32_t bytes = std::min(data.chunk->size, data.maxsize - offset);
-        // A cycle without memory is written as silence, so the buffers keep time.
-        const void* samples
-            = data.data ? static_cast<const std::byte*>(data.data) + offset : nullptr;
-        if (bytes > 0) {
-            capture->writeRecorded(samples, bytes);
-            capture->lastProgress_ = now();
-        }
+    if (!capture->dataThreadNamed_) {
+        pthread_setname_np(pthread_self(), kDataThreadName);
+        capture->dataThreadNamed_ = true;
     }
-    pw_stream_queue_buffer(capture->stream_, buffer);
+    // Takes every cycle the stream holds: one left behind would keep every later block a cycle
+    // late.
+    while (pw_buffer* buffer = pw_stream_dequeue_buffer(capture->stream_)) {
+        capture->take(*buffer->buffer);
+        pw_stream_queue_buffer(capture->stream_, buffer);
+    }
 }
 
-void PipeWireCapture::writeRecorded(const void* data, std::size_t bytes)
+void PipeWireCapture::take(const spa_buffer& cycle)
 {
+    if (cycle.n_datas == 0 || !cycle.datas[0].chunk)
+        return;
+    const spa_data& data = cycle.datas[0];
+    const std::uint32_t offset = std::min(data.chunk->offset, data.maxsize);
+    const std::uint32_t bytes = std::min(data.chunk->size, data.maxsize - offset);
+    if (bytes == 0)
+        return;
+    // A cycle without memory is written as silence, so the buffers keep time.
+    const void* samples = data.data ? static_cast<const std::byte*>(data.data) + offset : nullptr;
     if (monoBits_ != 0)
-        writeMono(queue_, data, bytes, monoBits_, mixed_);
+        writeMono(queue_, samples, bytes, monoBits_, mixed_);
     else
-        queue_.write(data, bytes);
+        queue_.write(samples, bytes);
+    lastProgress_ = now();
 }
 
 void PipeWireCapture::onWatch(void* self, std::uint64_t)

@@ -57,9 +57,8 @@ private:
         void* self, pw_stream_state old, pw_stream_state state, const char* error);
     static void onProcess(void* self);
     static void onWatch(void* self, std::uint64_t expirations);
-    // Capture thread: the bytes of one cycle (null: silence), mixed down when asked, into the
-    // queue.
-    void writeRecorded(const void* data, std::size_t bytes);
+    // Capture thread: the sound of one graph cycle, mixed down when asked, into the queue.
+    void take(const spa_buffer& cycle);
     // Loop thread: the device is lost for the reason, once.
     void lose(MMRESULT reason);
     void armWatch(Nanoseconds at);
@@ -78,6 +77,8 @@ private:
     // Bits per sample of the mono format the driver mixes to; 0 when the stream is queued as
     // it comes.
     WORD monoBits_ = 0;
+    // Capture thread: whether it has been given its name yet.
+    bool dataThreadNamed_ = false;
     // Capture thread: the mono samples of one step of the mix.
     std::array<std::byte, kMixFrames * sizeof(std::int16_t)> mixed_ {};
     // Loop thread: the watch's timer. Either thread: when sound last came, or the queue was last
