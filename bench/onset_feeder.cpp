@@ -10,10 +10,14 @@
 //
 // A pipe source may keep whatever backlog its FIFO holds for good (the PipeWire one reads one
 // graph period per cycle, and stops reading while it is suspended), and a backlog delays every
-// sound after it. Just before each onset is written, whatever is still queued in the FIFO is read
-// out, so the onset is the next sound the source takes. The FIFO is opened for reading and
-// writing for that, without blocking: a tick that finds it full is dropped, as a device drops
-// sound that nobody takes.
+// sound after it. Just before each onset is written, the FIFO is trimmed to what a sound card
+// holds at that moment: the sound since the source last took its fill, and no older. Trimmed
+// further, a source that takes only whole periods (PipeWire's) would find less than a period at
+// its next cycle, wait a whole period more and delay the onset by it; a sound card's period ends
+// on time. When the source last took its fill is seen at each tick, as the FIFO holding less than
+// was left in it; a margin of kTrimMarginMilliseconds covers the tick that sees it late. The FIFO
+// is opened for reading and writing for the trim, without blocking: a tick that finds it full is
+// dropped, as a device drops sound that nobody takes.
 //
 // Usage: onset_feeder FIFO RATE CHANNELS ONSETS
 // Writes silence from the start, so a program recording from the source always has sound. Each
@@ -62,6 +66,7 @@ constexpr double kBurstHz = 1000.0;
 constexpr double kBurstAmplitude = 16384.0;
 constexpr std::size_t kBytesPerSample = 2;
 constexpr std::size_t kTrimChunkBytes = 65536;
+constexpr std::int64_t kTrimMarginMilliseconds = 2;
 
 volatile std::sig_atomic_t seriesRequested = 0;
 volatile std::sig_atomic_t stopRequested = 0;
@@ -118,19 +123,21 @@ public:
             const std::int64_t due = (tickTime - start) * options_.rate / kNanosecondsPerSecond;
             if (due <= written_)
                 continue;
+            noteSourceRead();
             if (onsetsLeft_ == 0 && seriesEnd_ < 0 && seriesStarted_ < seriesRequested) {
                 ++seriesStarted_;
                 onsetsLeft_ = options_.onsets;
                 nextOnset_ = written_ + framesIn(kLeadInMilliseconds);
             }
-            // An onset starts on the first frame of the tick that reaches it, written into an
-            // emptied FIFO.
+            // An onset starts on the first frame of the tick that reaches it, written into a
+            // FIFO trimmed to what a sound card would hold.
             const bool onsetNow = onsetsLeft_ > 0 && due > nextOnset_;
             if (onsetNow) {
                 burstStart_ = written_;
                 trim();
             }
             writeFrames(due);
+            queuedAfterWrite_ = queuedBytes();
             if (onsetNow) {
                 std::printf(
                     "onset %d %lld\n", seriesStarted_, static_cast<long long>(monotonicNow()));
@@ -184,14 +191,30 @@ private:
         }
     }
 
-    // Reads out whole frames queued in the FIFO. The source takes whole frames too (everything
-    // written is whole frames, and a read takes whole frames or all there is), so it stays aligned.
-    void trim()
+    // Bytes queued in the FIFO; 0 when it cannot tell.
+    std::size_t queuedBytes() const
     {
         int queued = 0;
-        if (ioctl(fifo_, FIONREAD, &queued) < 0)
-            return;
-        std::size_t left = static_cast<std::size_t>(queued) / frameBytes_ * frameBytes_;
+        return ioctl(fifo_, FIONREAD, &queued) < 0 ? 0 : static_cast<std::size_t>(queued);
+    }
+
+    // Before a tick's write: the FIFO holding less than the last write left means the source has
+    // taken sound since.
+    void noteSourceRead()
+    {
+        if (queuedBytes() < queuedAfterWrite_)
+            writtenAtSourceRead_ = written_;
+    }
+
+    // Reads out the oldest whole frames queued in the FIFO, keeping those written since the
+    // source last read and the margin. The source takes whole frames too (everything written is
+    // whole frames, and a read takes whole frames or all there is), so it stays aligned.
+    void trim()
+    {
+        const std::size_t queued = queuedBytes() / frameBytes_;
+        const auto keep = static_cast<std::size_t>(
+            written_ - writtenAtSourceRead_ + framesIn(kTrimMarginMilliseconds));
+        std::size_t left = queued > keep ? (queued - keep) * frameBytes_ : 0;
         std::vector<char> sink(kTrimChunkBytes);
         while (left > 0) {
             const ssize_t got = read(fifo_, sink.data(), std::min(left, sink.size()));
@@ -209,6 +232,10 @@ private:
     std::minstd_rand random_;
     std::vector<std::int16_t> buffer_;
     std::int64_t written_ = 0;
+    // Bytes left queued by the last write, and the frames written when the source was last seen
+    // to read.
+    std::size_t queuedAfterWrite_ = 0;
+    std::int64_t writtenAtSourceRead_ = 0;
     std::int64_t nextOnset_ = 0;
     std::int64_t burstStart_ = -1;
     int seriesStarted_ = 0;
