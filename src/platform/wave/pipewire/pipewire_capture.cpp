@@ -109,7 +109,7 @@ MMRESULT PipeWireCapture::open(const WAVEFORMATEX& format)
         return MMSYSERR_NOMEM;
     // The desktop's sound settings show the stream under the program's own name and icon.
     setClientProperties(properties, client_);
-    // The source a user names for the program on the command line, as for the PulseAudio driver;
+    // The source a user names for the program in its environment, as for the PulseAudio driver;
     // the session manager links the stream to the default source otherwise.
     if (const char* source = std::getenv("PULSE_SOURCE"); source && *source)
         pw_properties_set(properties, PW_KEY_TARGET_OBJECT, source);
