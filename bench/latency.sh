@@ -278,8 +278,4 @@ echo "machine load average at the start: $(load_average)"
 for server in $kServers; do
     measure_server "$server"
 done
-if [[ $all_met == yes ]]; then
-    echo "verdict: every target met"
-else
-    echo "verdict: a target MISSED"
-fi
+print_verdict

@@ -82,6 +82,15 @@ run_ns() {
 # The load average of the last one, five and fifteen minutes, and the number of cores.
 load_average() { echo "$(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"; }
 
+# The last line of a benchmark: whether every target was met, as $all_met says.
+print_verdict() {
+    if [[ $all_met == yes ]]; then
+        echo "verdict: every target met"
+    else
+        echo "verdict: a target MISSED"
+    fi
+}
+
 # Stops the processes of $phase_pids, last started first, and forgets them.
 end_phase() {
     local i

@@ -248,8 +248,4 @@ start_x_server
 for server in $kServers; do
     measure_server "$server"
 done
-if [[ $all_met == yes ]]; then
-    echo "verdict: every target met"
-else
-    echo "verdict: a target MISSED"
-fi
+print_verdict
