@@ -21,8 +21,9 @@ packages=(
     lintian reuse
     # fuzzing and the thread sanitizer build
     clang-14 libclang-rt-14-dev
-    # the desktops people run: PipeWire with its PulseAudio service, Wayland
-    pipewire pipewire-pulse wireplumber dbus weston qt6-wayland
+    # the desktops people run: PipeWire with its tools (pw-cli, pw-cat, pw-profiler) and its
+    # PulseAudio service, Wayland
+    pipewire pipewire-bin pipewire-pulse wireplumber dbus weston qt6-wayland
 )
 
 missing=()
