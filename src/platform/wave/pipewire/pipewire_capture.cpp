@@ -4,11 +4,11 @@
 
 #include "platform/wave/pipewire/pipewire_capture.h"
 
+#include "platform/wave/capture_writer.h"
 #include "platform/wave/driver.h"
 #include "platform/wave/mono_mix.h"
-#include "platform/wave/mono_writer.h"
+#include "platform/wave/stall_watch.h"
 
-#include <pthread.h>
 #include <spa/param/audio/format-utils.h>
 
 #include <algorithm>
@@ -19,21 +19,12 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
-// Shown by the system's tools for the library's data thread, which captures (at most 15
-// characters).
-constexpr const char* kDataThreadName = "pipewire-data";
-// How often the watch looks while nothing is queued.
-constexpr auto kWatchInterval = 500ms;
 constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 constexpr WORD kBitsUnsigned8 = 8;
 constexpr WORD kBitsSigned16 = 16;
 constexpr DWORD kHighestRate = 384'000;
 // Room for the one format the stream offers.
 constexpr std::size_t kFormatBytes = 1024;
-
-constexpr std::int64_t nanoseconds(std::chrono::nanoseconds duration) { return duration.count(); }
 
 // What the stream asks the graph for: mono is recorded as 16-bit stereo and mixed by the driver
 // (mono_mix.h); any other PCM format as it is. Nothing for a format the driver cannot record.
@@ -150,7 +141,7 @@ MMRESULT PipeWireCapture::start()
             pw_thread_loop_get_loop(session_.loop()), &PipeWireCapture::onWatch, this);
         if (!watch_)
             return MMSYSERR_NOMEM;
-        armWatch(lastProgress_ + nanoseconds(kWatchInterval));
+        armWatch(lastProgress_.load() + kStallWatchInterval);
     }
     return MMSYSERR_NOERROR;
 }
@@ -167,10 +158,6 @@ void PipeWireCapture::onStateChanged(
 void PipeWireCapture::onProcess(void* self)
 {
     auto* capture = static_cast<PipeWireCapture*>(self);
-    if (!capture->dataThreadNamed_) {
-        pthread_setname_np(pthread_self(), kDataThreadName);
-        capture->dataThreadNamed_ = true;
-    }
     // Takes every cycle the stream holds: one left behind would keep every later block a cycle
     // late.
     while (pw_buffer* buffer = pw_stream_dequeue_buffer(capture->stream_)) {
@@ -190,10 +177,7 @@ void PipeWireCapture::take(const spa_buffer& cycle)
         return;
     // A cycle without memory is written as silence, so the buffers keep time.
     const void* samples = data.data ? static_cast<const std::byte*>(data.data) + offset : nullptr;
-    if (monoBits_ != 0)
-        writeMono(queue_, samples, bytes, monoBits_, mixed_);
-    else
-        queue_.write(samples, bytes);
+    writeCaptured(queue_, samples, bytes, monoBits_, mixed_);
     lastProgress_ = now();
 }
 
@@ -202,19 +186,14 @@ void PipeWireCapture::onWatch(void* self, std::uint64_t)
     auto* capture = static_cast<PipeWireCapture*>(self);
     if (capture->queue_.lostReason() != MMSYSERR_NOERROR)
         return; // nothing left to watch
-    const Nanoseconds at = now();
-    Nanoseconds next = at + nanoseconds(kWatchInterval);
-    if (capture->queue_.queuedCount() == 0) {
-        capture->lastProgress_ = at;
-    } else if (at - capture->lastProgress_ >= nanoseconds(kStallLimit)) {
+    const StallLook look
+        = lookForStall(now(), capture->lastProgress_, capture->queue_.queuedCount() > 0);
+    if (look.stalled) {
         capture->lose(MMSYSERR_ERROR);
         return;
-    } else {
-        // While sound comes, look again when the limit would run out: a timer wakes the thread
-        // once in the limit rather than every interval.
-        next = std::max(next, capture->lastProgress_ + nanoseconds(kStallLimit));
     }
-    capture->armWatch(next);
+    capture->lastProgress_ = look.lastProgress;
+    capture->armWatch(look.next);
 }
 
 void PipeWireCapture::lose(MMRESULT reason) { queue_.fail(reason); }
@@ -222,8 +201,8 @@ void PipeWireCapture::lose(MMRESULT reason) { queue_.fail(reason); }
 void PipeWireCapture::armWatch(Nanoseconds at)
 {
     timespec value {};
-    value.tv_sec = at / kNanosecondsPerSecond;
-    value.tv_nsec = at % kNanosecondsPerSecond;
+    value.tv_sec = at.count() / kNanosecondsPerSecond;
+    value.tv_nsec = at.count() % kNanosecondsPerSecond;
     pw_loop_update_timer(pw_thread_loop_get_loop(session_.loop()), watch_, &value, nullptr, true);
 }
 
@@ -232,5 +211,5 @@ PipeWireCapture::Nanoseconds PipeWireCapture::now()
     // The clock of the loop's timers.
     timespec time {};
     clock_gettime(CLOCK_MONOTONIC, &time);
-    return time.tv_sec * kNanosecondsPerSecond + time.tv_nsec;
+    return std::chrono::nanoseconds(time.tv_sec * kNanosecondsPerSecond + time.tv_nsec);
 }

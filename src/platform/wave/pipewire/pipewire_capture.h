@@ -27,6 +27,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,7 +52,7 @@ public:
     CaptureQueue& queue() { return queue_; }
 
 private:
-    using Nanoseconds = std::int64_t;
+    using Nanoseconds = std::chrono::nanoseconds;
 
     static void onStateChanged(
         void* self, pw_stream_state old, pw_stream_state state, const char* error);
@@ -77,12 +78,10 @@ private:
     // Bits per sample of the mono format the driver mixes to; 0 when the stream is queued as
     // it comes.
     WORD monoBits_ = 0;
-    // Capture thread: whether it has been given its name yet.
-    bool dataThreadNamed_ = false;
     // Capture thread: the mono samples of one step of the mix.
     std::array<std::byte, kMixFrames * sizeof(std::int16_t)> mixed_ {};
     // Loop thread: the watch's timer. Either thread: when sound last came, or the queue was last
     // seen empty (monotonic clock).
     spa_source* watch_ = nullptr;
-    std::atomic<Nanoseconds> lastProgress_ { 0 };
+    std::atomic<Nanoseconds> lastProgress_ {};
 };

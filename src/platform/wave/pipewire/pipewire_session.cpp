@@ -6,14 +6,18 @@
 
 #include "platform/wave/driver.h"
 
+#include <pthread.h>
+
 #include <cerrno>
 #include <chrono>
 #include <mutex>
 
 namespace {
 
-// Shown by the system's tools for the loop's thread (at most 15 characters).
+// Shown by the system's tools for the loop's thread and for the library's data thread, where a
+// stream's realtime callbacks run (at most 15 characters).
 constexpr const char* kThreadName = "pipewire-loop";
+constexpr const char* kDataThreadName = "pipewire-data";
 
 void initialiseLibraryOnce()
 {
@@ -70,6 +74,8 @@ MMRESULT PipeWireSession::connect()
     context_ = pw_context_new(pw_thread_loop_get_loop(loop_), properties, 0);
     if (!context_)
         return MMSYSERR_NOMEM;
+    if (spa_thread* data = pw_data_loop_get_thread(pw_context_get_data_loop(context_)))
+        pthread_setname_np(reinterpret_cast<pthread_t>(data), kDataThreadName);
     if (pw_thread_loop_start(loop_) < 0)
         return MMSYSERR_NOMEM;
     running_ = true;

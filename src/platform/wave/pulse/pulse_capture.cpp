@@ -4,8 +4,9 @@
 
 #include "platform/wave/pulse/pulse_capture.h"
 
+#include "platform/wave/capture_writer.h"
 #include "platform/wave/mono_mix.h"
-#include "platform/wave/mono_writer.h"
+#include "platform/wave/stall_watch.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,9 +14,16 @@
 
 namespace {
 
-// How often the watch looks while nothing is queued.
-constexpr pa_usec_t kWatchInterval = PA_USEC_PER_SEC / 2;
-constexpr pa_usec_t kStallLimitUsec = std::chrono::microseconds(kStallLimit).count();
+// The library's real-time clock, in microseconds, and the watch's times on it.
+pa_usec_t onRealTimeClock(std::chrono::nanoseconds time)
+{
+    return static_cast<pa_usec_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(time).count());
+}
+std::chrono::nanoseconds fromRealTimeClock(pa_usec_t time)
+{
+    return std::chrono::microseconds(time);
+}
 constexpr std::uint32_t kServerChooses = static_cast<std::uint32_t>(-1);
 constexpr WORD kBitsUnsigned8 = 8;
 constexpr WORD kBitsSigned16 = 16;
@@ -131,8 +139,8 @@ MMRESULT PulseCapture::start()
     pa_operation_unref(uncork);
     lastProgress_ = pa_rtclock_now();
     if (!watch_) {
-        watch_ = pa_context_rttime_new(
-            connection_.context(), lastProgress_ + kWatchInterval, &PulseCapture::onWatch, this);
+        watch_ = pa_context_rttime_new(connection_.context(),
+            lastProgress_ + onRealTimeClock(kStallWatchInterval), &PulseCapture::onWatch, this);
     }
     return MMSYSERR_NOERROR;
 }
@@ -155,10 +163,7 @@ void PulseCapture::onRead(pa_stream* stream, std::size_t readable, void* self)
     // costs a system call of its own.
     while (readable > 0 && pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
         // A hole in the stream (data null) is written as silence, so the buffers keep time.
-        if (capture->monoBits_ != 0)
-            writeMono(capture->queue_, data, bytes, capture->monoBits_, capture->mixed_);
-        else
-            capture->queue_.write(data, bytes);
+        writeCaptured(capture->queue_, data, bytes, capture->monoBits_, capture->mixed_);
         pa_stream_drop(stream);
         capture->lastProgress_ = pa_rtclock_now();
         readable -= std::min(readable, bytes);
@@ -170,16 +175,13 @@ void PulseCapture::onWatch(pa_mainloop_api*, pa_time_event*, const struct timeva
     auto* capture = static_cast<PulseCapture*>(self);
     if (capture->queue_.lostReason() != MMSYSERR_NOERROR)
         return; // nothing left to watch
-    const pa_usec_t now = pa_rtclock_now();
-    pa_usec_t next = now + kWatchInterval;
-    if (capture->queue_.queuedCount() == 0) {
-        capture->lastProgress_ = now;
-    } else if (now - capture->lastProgress_ >= kStallLimitUsec) {
+    const StallLook look = lookForStall(fromRealTimeClock(pa_rtclock_now()),
+        fromRealTimeClock(capture->lastProgress_), capture->queue_.queuedCount() > 0);
+    if (look.stalled) {
         capture->queue_.fail(MMSYSERR_ERROR);
-    } else {
-        // While sound comes, look again when the limit would run out: a timer wakes the thread
-        // once in the limit rather than every interval.
-        next = std::max(next, capture->lastProgress_ + kStallLimitUsec);
+        return;
     }
-    pa_context_rttime_restart(capture->connection_.context(), capture->watch_, next);
+    capture->lastProgress_ = onRealTimeClock(look.lastProgress);
+    pa_context_rttime_restart(
+        capture->connection_.context(), capture->watch_, onRealTimeClock(look.next));
 }

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/wave/mono_writer.h"
+#include "platform/wave/capture_writer.h"
 
 #include "platform/wave/mono_mix.h"
 
@@ -10,17 +10,21 @@
 #include <climits>
 #include <cstdint>
 
-void writeMono(CaptureQueue& queue, const void* stereo, std::size_t bytes, WORD monoBits,
+void writeCaptured(CaptureQueue& queue, const void* data, std::size_t bytes, WORD monoBits,
     std::span<std::byte> scratch)
 {
+    if (monoBits == 0) {
+        queue.write(data, bytes);
+        return;
+    }
     const std::size_t monoBytesPerFrame = monoBits / CHAR_BIT;
     std::size_t frames = bytes / (kMixedChannels * sizeof(std::int16_t));
-    if (!stereo) {
+    if (!data) {
         queue.write(nullptr, frames * monoBytesPerFrame);
         return;
     }
     const std::size_t framesPerStep = scratch.size() / sizeof(std::int16_t);
-    const auto* samples = static_cast<const std::int16_t*>(stereo);
+    const auto* samples = static_cast<const std::int16_t*>(data);
     while (frames > 0) {
         const std::size_t step = std::min(frames, framesPerStep);
         mixToMono({ samples, step * kMixedChannels }, monoBits, scratch.data());
