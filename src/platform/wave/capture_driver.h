@@ -66,9 +66,6 @@ public:
     // Whether the handle is one of this driver's open devices.
     bool owns(HWAVEIN handle) const { return devices_.find(handle) != nullptr; }
 
-protected:
-    const WaveClient& client() const { return client_; }
-
 private:
     const WaveClient client_;
     WaveHandles<Capture> devices_;

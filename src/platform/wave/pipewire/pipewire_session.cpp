@@ -51,8 +51,7 @@ PipeWireSession::~PipeWireSession()
 {
     stop();
     if (core_) {
-        if (listening_)
-            spa_hook_remove(&coreListener_);
+        spa_hook_remove(&coreListener_);
         pw_core_disconnect(core_);
     }
     if (context_)
@@ -90,7 +89,6 @@ MMRESULT PipeWireSession::connect()
     if (!core_)
         return errno == ENOMEM ? MMSYSERR_NOMEM : MMSYSERR_NODRIVER;
     pw_core_add_listener(core_, &coreListener_, &coreEvents_, this);
-    listening_ = true;
     // A daemon that accepted the connection but is stopped answers nothing: a round trip tells.
     syncSeq_ = pw_core_sync(core_, PW_ID_CORE, 0);
     if (!waitUntil([this] { return answered_; }))

@@ -65,9 +65,8 @@ private:
     pw_thread_loop* loop_ = nullptr;
     pw_context* context_ = nullptr;
     pw_core* core_ = nullptr;
-    spa_hook coreListener_ {};
+    spa_hook coreListener_ {}; // listening from the moment core_ is made
     pw_core_events coreEvents_ {};
-    bool listening_ = false;
     bool running_ = false;
     bool lost_ = false;
     int syncSeq_ = -1;
