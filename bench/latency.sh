@@ -278,4 +278,4 @@ echo "machine load average at the start: $(load_average)"
 for server in $kServers; do
     measure_server "$server"
 done
-print_verdict
+print_verdict "$all_met"

@@ -82,9 +82,9 @@ run_ns() {
 # The load average of the last one, five and fifteen minutes, and the number of cores.
 load_average() { echo "$(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"; }
 
-# The last line of a benchmark: whether every target was met, as $all_met says.
+# The last line of a benchmark: whether every target was met, as $1 ("yes" or "no") says.
 print_verdict() {
-    if [[ $all_met == yes ]]; then
+    if [[ $1 == yes ]]; then
         echo "verdict: every target met"
     else
         echo "verdict: a target MISSED"
@@ -384,24 +384,22 @@ recording_streams() { pactl list short source-outputs | wc -l; }
 streams_above() { (($(recording_streams) > $1)); }
 streams_below() { (($(recording_streams) < $1)); }
 
+# Presses the key $3 in the main window $1 of the program whose output went to the log $2, and
+# waits until the sound server's count of recording streams passes the test $4 (streams_above or
+# streams_below) against the count before; $5 names the change for the message when it does not.
+press_for_recording() {
+    local window=$1 log=$2 key=$3 settled=$4 change=$5 before
+    before=$(recording_streams)
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    xdotool key --window "$window" "$key"
+    wait_for "$kRecordingWaitSeconds" "$settled" "$before" \
+        || { echo "the program did not $change recording" >&2; cat "$log" >&2; exit 1; }
+}
+
 # Starts recording in the main window $1 (Alt+S is the Start button's accelerator) of the program
 # whose output went to the log $2, and waits for its stream to appear on the sound server.
-start_recording() {
-    local before
-    before=$(recording_streams)
-    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
-    xdotool key --window "$1" alt+s
-    wait_for "$kRecordingWaitSeconds" streams_above "$before" \
-        || { echo "the program did not start recording" >&2; cat "$2" >&2; exit 1; }
-}
+start_recording() { press_for_recording "$1" "$2" alt+s streams_above start; }
 
 # Stops recording in the main window $1 (Alt+P is the Stop button's accelerator) of the program
 # whose output went to the log $2, and waits for its stream to leave the sound server.
-stop_recording() {
-    local before
-    before=$(recording_streams)
-    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
-    xdotool key --window "$1" alt+p
-    wait_for "$kRecordingWaitSeconds" streams_below "$before" \
-        || { echo "the program did not stop recording" >&2; cat "$2" >&2; exit 1; }
-}
+stop_recording() { press_for_recording "$1" "$2" alt+p streams_below stop; }

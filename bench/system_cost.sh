@@ -248,4 +248,4 @@ start_x_server
 for server in $kServers; do
     measure_server "$server"
 done
-print_verdict
+print_verdict "$all_met"
