@@ -78,6 +78,8 @@ readonly kP90TargetPulseAudio=50
 readonly kMedianTargetPipeWire=35
 readonly kP90TargetPipeWire=60
 readonly kOwnP90Target=2
+# One block of the program's 2048 samples at 44.1 kHz.
+readonly kBlockMs=46.4
 
 begin_session /tmp/spectrum-latency-XXXXXX
 # Copies what the runs recorded to SPECTRUM_LATENCY_KEEP, when set, before it goes.
@@ -162,6 +164,21 @@ per_onset() {
 
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v != "-" && v <= t ? "met" : "MISSED") }'; }
 
+# What the design itself adds on PipeWire at a quantum of $1 frames, whatever the program does:
+# an onset waits for the end of its block (0 to one block) and the block's last sample for the
+# end of the graph's cycle (0 to one quantum). Both waits fall evenly, so their sum, from two
+# evenly spread waits of a and b ms (a >= b), has the median (a + b) / 2 and the p90
+# a + b - sqrt(0.2 a b) (or 0.9 a + b / 2 where b < a / 5). Prints "<median> <p90> <cycle>" in ms.
+design_floor() {
+    awk -v frames="$1" -v rate="$kPipeWireRate" -v block="$kBlockMs" 'BEGIN {
+        cycle = 1000 * frames / rate
+        a = block > cycle ? block : cycle
+        b = block > cycle ? cycle : block
+        p90 = 5 * b >= a ? a + b - sqrt(0.2 * a * b) : 0.9 * a + b / 2
+        printf "%.1f %.1f %.1f\n", (a + b) / 2, p90, cycle
+    }'
+}
+
 # Measures run $4 on the server now running, with the feeder $1 and its output $2, against the
 # median target $5 and the p90 target $6; appends the run's figures to $3 as
 # "<min> <median> <p90> <max> <own min> <own median> <own p90> <own max>".
@@ -202,7 +219,16 @@ measure_run() {
     printf "  run %d (load average %s on %d cores): %d onsets, %d not seen on the bar, %d without" \
         "$run" "$load" "$(nproc)" "$total" "$missed" "$unstamped"
     echo " a block handed over before their pixels"
-    [[ -z $quantum ]] || echo "    graph quantum while recording: $quantum"
+    if [[ -n $quantum ]]; then
+        echo "    graph quantum while recording: $quantum"
+        if [[ $quantum != idle ]]; then
+            local floor
+            read -r -a floor <<<"$(design_floor "${quantum%%,*}")"
+            printf "    the design's floor at this quantum: median %s, p90 %s ms (a block's wait," \
+                "${floor[0]}" "${floor[1]}"
+            printf " 0 to %s ms, and a cycle's, 0 to %s ms, added)\n" "$kBlockMs" "${floor[2]}"
+        fi
+    fi
     printf "    onset to pixels:  min %5s  median %5s  p90 %5s  max %5s ms" "${latency[@]}"
     printf "  (targets: median at most %s, p90 at most %s)\n" "$median_target" "$p90_target"
     printf "    program's part:   min %5s  median %5s  p90 %5s  max %5s ms" "${own[@]}"

@@ -23,7 +23,10 @@
 # together is bench/system_cost.sh's to measure.
 # The host's speed drifts within minutes, so each size is measured over several 20 s windows in
 # a row; all are printed with the machine's load average, and the targets are judged on the
-# median window, whose threads are shown.
+# median window, whose threads are shown. Where the threads run matters too: on a virtual
+# machine a wake-up from one virtual CPU to another costs several times one within a CPU, so run
+# it also on one CPU (taskset -c 0 bench/running_cost.sh) to see the work without the placement,
+# as bench/system_cost.sh explains; the CPUs it may use are printed first.
 # Everything it starts lives in a temporary directory, each server in its own runtime directory,
 # and is stopped at the end.
 #
@@ -195,7 +198,7 @@ measure_server() {
 }
 
 echo "program: $program"
-echo "machine load average at the start: $(load_average)"
+echo "machine load average at the start: $(load_average); CPUs it runs on: $(cpus_allowed)"
 for server in $kServers; do
     measure_server "$server"
 done

@@ -82,6 +82,9 @@ run_ns() {
 # The load average of the last one, five and fifteen minutes, and the number of cores.
 load_average() { echo "$(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"; }
 
+# The CPUs this script, and so everything it starts, may run on (as taskset -c lists them).
+cpus_allowed() { taskset -pc $$ | sed 's/.*: //'; }
+
 # The last line of a benchmark: whether every target was met, as $1 ("yes" or "no") says.
 print_verdict() {
     if [[ $1 == yes ]]; then

@@ -14,6 +14,8 @@
 # openbox. Windows of 20 s alternate, over several rounds:
 #   - baseline: the player alone; the program is running with its window shown, but stopped;
 #   - recording: the same, with the program recording.
+# Odd rounds measure the baseline first, even rounds the recording first, so that a machine whose
+# speed drifts over minutes does not favour either kind of window.
 # The baseline keeps the program running, stopped, so that each round only presses Stop and
 # Start as a user does: neither window holds the program's start-up (fonts, the first map of its
 # window), and the X server's baseline already has the idle window. Nothing of the program hides
@@ -35,6 +37,14 @@
 # own, and what it adds to an idle desktop (for reference, without a target).
 # The machine's load average is printed beside every round: other work on the machine only ever
 # adds time, so run it when quiet.
+# Where the scheduler puts the threads matters as much as the work on a virtual machine: there a
+# wake-up that crosses from one virtual CPU to another costs several times one that stays, and
+# the scheduler moves the sound server's threads, the program's and the X server's between CPUs
+# every few tens of seconds. On this machine kind, PipeWire's daemon and the program's data thread
+# each took 0.5 % of a core on one CPU and 3 to 8 % on two, for the same cycles. So a window's
+# figure depends on where its threads happened to run. Run it once as it is, as users' desktops
+# run, and once on one CPU (taskset -c 0 bench/system_cost.sh), which shows the work without the
+# placement; the CPUs it may use are printed first.
 # Everything it starts lives in one temporary directory, each server in its own runtime
 # directory, and is stopped when the script exits.
 #
@@ -159,12 +169,15 @@ quantum_now() {
     if [[ $server == pipewire ]]; then graph_quantum; else echo -; fi
 }
 
-# One baseline window and one recording window; sets $baseline, $recording, $quantum_before and
-# $quantum_while.
-measure_pair() {
+# The baseline window: sets $baseline and $quantum_before.
+measure_baseline() {
     measure_window
     baseline=$shares
     quantum_before=$(quantum_now)
+}
+
+# The recording window, between Start and Stop: sets $recording and $quantum_while.
+measure_recording() {
     start_recording "$window" "$program_log"
     sleep "$kSettleSeconds"
     measure_window
@@ -172,6 +185,18 @@ measure_pair() {
     quantum_while=$(quantum_now)
     stop_recording "$window" "$program_log"
     sleep "$kSettleSeconds"
+}
+
+# One baseline window and one recording window, the baseline first unless $1 is
+# "recording-first"; sets $baseline, $recording, $quantum_before and $quantum_while.
+measure_pair() {
+    if [[ ${1:-} == recording-first ]]; then
+        measure_recording
+        measure_baseline
+    else
+        measure_baseline
+        measure_recording
+    fi
 }
 
 # Measures the server $1 ("pulseaudio" or "pipewire").
@@ -187,12 +212,12 @@ measure_server() {
 
     echo "$sound_server_label; player: pacat --latency-msec=$kPlayerLatencyMs into the default sink"
     echo "  $kRounds rounds of a $kWindowSeconds s baseline (player only, program stopped) and a" \
-        "$kWindowSeconds s window recording; CPU in % of one core"
+        "$kWindowSeconds s window recording, each first in turn; CPU in % of one core"
     local figures="$work/$server-figures" quanta="$work/$server-quanta" round
     : >"$figures"
     : >"$quanta"
     for ((round = 1; round <= kRounds; round++)); do
-        measure_pair
+        if ((round % 2)); then measure_pair; else measure_pair recording-first; fi
         echo "  round $round (load average $(load_average)):"
         report_window baseline "$baseline"
         report_window recording "$recording"
@@ -242,7 +267,7 @@ measure_server() {
 }
 
 echo "program: $program"
-echo "machine load average at the start: $(load_average)"
+echo "machine load average at the start: $(load_average); CPUs it runs on: $(cpus_allowed)"
 begin_session /tmp/spectrum-system-XXXXXX
 start_x_server
 for server in $kServers; do
