@@ -217,7 +217,7 @@ measure_run() {
     read -r -a own <<<"$(awk '$2 != "" && $2 != "-" { print $2 }' "$dir/onsets" | distribution)"
     load=$(awk -v run="$run" '$1 == "done" && $2 == run { print $3, $4, $5 }' "$feed")
     printf "  run %d (load average %s on %d cores): %d onsets, %d not seen on the bar, %d without" \
-        "$run" "$load" "$(nproc)" "$total" "$missed" "$unstamped"
+        "$run" "$load" "$(nproc --all)" "$total" "$missed" "$unstamped"
     echo " a block handed over before their pixels"
     if [[ -n $quantum ]]; then
         echo "    graph quantum while recording: $quantum"

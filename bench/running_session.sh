@@ -79,8 +79,8 @@ run_ns() {
         }' "$@"
 }
 
-# The load average of the last one, five and fifteen minutes, and the number of cores.
-load_average() { echo "$(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"; }
+# The machine's load average of the last one, five and fifteen minutes, and its number of cores.
+load_average() { echo "$(cut -d' ' -f1-3 /proc/loadavg) on $(nproc --all) cores"; }
 
 # The CPUs this script, and so everything it starts, may run on (as taskset -c lists them).
 cpus_allowed() { taskset -pc $$ | sed 's/.*: //'; }
