@@ -14,7 +14,9 @@
 # pw-profiler as bench/system_cost.sh does). Printed against their targets:
 #   - onset to pixels, per onset: min, median, p90 and max in ms;
 #   - the program's own part, from the block holding the onset being complete in the program's
-#     hands to its pixels.
+#     hands to its pixels;
+#   - on PipeWire, beside each run, the floor the design itself sets at the quantum read: the
+#     wait for the end of a block and for the end of the graph's cycle (design_floor).
 #
 # The default source is a pipe source, fed in real time by onset_feeder (1 ms ticks at the
 # server's rate, silence with a loud onset every 0.6 to 0.9 s; the FIFO is emptied just before
