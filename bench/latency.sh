@@ -164,8 +164,6 @@ per_onset() {
         }' "$2" "$3" "$4"
 }
 
-verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v != "-" && v <= t ? "met" : "MISSED") }'; }
-
 # What the design itself adds on PipeWire at a quantum of $1 frames, whatever the program does:
 # an onset waits for the end of its block (0 to one block) and the block's last sample for the
 # end of the graph's cycle (0 to one quantum). Both waits fall evenly, so their sum, from two

@@ -67,8 +67,6 @@ readonly kShownMs=300
 
 resident_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
-verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "met" : "MISSED") }'; }
-
 begin_session /tmp/spectrum-cost-XXXXXX
 start_x_server
 

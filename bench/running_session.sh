@@ -85,6 +85,9 @@ load_average() { echo "$(cut -d' ' -f1-3 /proc/loadavg) on $(nproc --all) cores"
 # The CPUs this script, and so everything it starts, may run on (as taskset -c lists them).
 cpus_allowed() { taskset -pc $$ | sed 's/.*: //'; }
 
+# "met" when the figure $1 is at most the target $2, "MISSED" otherwise (also for a figure "-").
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v != "-" && v <= t ? "met" : "MISSED") }'; }
+
 # The last line of a benchmark: whether every target was met, as $1 ("yes" or "no") says.
 print_verdict() {
     if [[ $1 == yes ]]; then

@@ -160,8 +160,6 @@ column_medians() {
         }' "$1"
 }
 
-verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "met" : "MISSED") }'; }
-
 all_met=yes
 
 # The quantum now, on PipeWire; "-" on PulseAudio, which has none.
