@@ -23,8 +23,6 @@ constexpr auto kStartLimit = 15s;
 constexpr auto kStopLimit = 3s;
 constexpr auto kPoll = 20ms;
 
-const char* const kClientVariables[] = { "PULSE_SERVER", "PULSE_COOKIE", "PULSE_CLIENTCONFIG" };
-
 std::string readFile(const std::string& path)
 {
     std::ifstream file(path);
@@ -82,16 +80,7 @@ void PulseDaemon::start(const PulseDaemonOptions& options)
 
     spawnDaemon();
 
-    for (const char* name : kClientVariables) {
-        if (const char* old = std::getenv(name))
-            savedEnvironment_.emplace_back(name, old);
-        else
-            unsetAfterwards_.emplace_back(name);
-    }
-    for (const auto& entry : clientEnvironment()) {
-        const auto equals = entry.find('=');
-        setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
-    }
+    environment_.emplace(clientEnvironment());
 }
 
 void PulseDaemon::spawnDaemon()
@@ -162,12 +151,7 @@ void PulseDaemon::stop()
         daemon_->stop(kStopLimit);
         daemon_.reset();
     }
-    for (const auto& [name, value] : savedEnvironment_)
-        setenv(name.c_str(), value.c_str(), 1);
-    for (const auto& name : unsetAfterwards_)
-        unsetenv(name.c_str());
-    savedEnvironment_.clear();
-    unsetAfterwards_.clear();
+    environment_.reset();
 }
 
 void PulseDaemon::removeDirectory()

@@ -17,6 +17,7 @@
 // One thread: create, use and destroy it on the test's thread.
 
 #include "support/process/child_process.h"
+#include "support/process/scoped_environment.h"
 
 #include <optional>
 #include <string>
@@ -78,7 +79,6 @@ private:
     std::string directory_;
     std::string server_;
     std::optional<ChildProcess> daemon_;
-    // This process's values of the client variables before, to put back (unset when absent).
-    std::vector<std::pair<std::string, std::string>> savedEnvironment_;
-    std::vector<std::string> unsetAfterwards_;
+    // The client variables, set in this process while the daemon lives.
+    std::optional<ScopedEnvironment> environment_;
 };
