@@ -20,7 +20,11 @@
 #
 # The default source is a pipe source, fed in real time by onset_feeder (1 ms ticks at the
 # server's rate, silence with a loud onset every 0.6 to 0.9 s; the FIFO is emptied just before
-# each onset, so no backlog delays it). bar_watcher reads the level bar through XShm every
+# each onset, so no backlog delays it). Each onset is timed from the moment its first frame is
+# due, as it would reach a sound card. PipeWire's pipe source takes a whole period at each cycle,
+# so on PipeWire the feeder writes kPipeWireFeedAheadMs ahead of time and the source finds each
+# period whole, ending up to one tick before its cycle; PulseAudio's takes each write at once, so
+# there it is fed as the sound is due. bar_watcher reads the level bar through XShm every
 # millisecond and stamps each change with the two reads around it; a change is taken to have come
 # halfway between them (so each figure is good to about half a millisecond). block_post_shim,
 # preloaded into the program, stamps each block the capture thread hands to the window, at once
@@ -82,6 +86,9 @@ readonly kP90TargetPipeWire=60
 readonly kOwnP90Target=2
 # One block of the program's 2048 samples at 44.1 kHz.
 readonly kBlockMs=46.4
+# How far ahead the feeder writes for PipeWire's pipe source: the feeder's tick in progress and
+# one late tick.
+readonly kPipeWireFeedAheadMs=2
 
 begin_session /tmp/spectrum-latency-XXXXXX
 # Copies what the runs recorded to SPECTRUM_LATENCY_KEEP, when set, before it goes.
@@ -102,11 +109,11 @@ start_x_server
 
 # --- Sound servers, each with a pipe source as the default source --------------------------------
 
-# Starts PulseAudio with its defaults (stereo 44.1 kHz) in $work/pulseaudio; sets $fifo, $rate
-# and $channels.
+# Starts PulseAudio with its defaults (stereo 44.1 kHz) in $work/pulseaudio; sets $fifo, $rate,
+# $channels and $feed_ahead_ms.
 start_pulseaudio() {
     local dir="$work/pulseaudio"
-    fifo="$dir/onsets.fifo" rate=44100 channels=2
+    fifo="$dir/onsets.fifo" rate=44100 channels=2 feed_ahead_ms=0
     start_pulse_daemon "$dir" <<EOF
 load-module module-pipe-source source_name=onsets file=$fifo format=s16le rate=$rate channels=$channels
 set-default-source onsets
@@ -114,11 +121,11 @@ EOF
 }
 
 # Starts PipeWire (its stereo 48 kHz graph), WirePlumber and the PulseAudio service in
-# $work/pipewire; sets $fifo, $rate and $channels.
+# $work/pipewire; sets $fifo, $rate, $channels and $feed_ahead_ms.
 start_pipewire() {
     local dir="$work/pipewire"
     start_pipewire_stack "$dir"
-    fifo="$dir/onsets.fifo" rate=$kPipeWireRate channels=2
+    fifo="$dir/onsets.fifo" rate=$kPipeWireRate channels=2 feed_ahead_ms=$kPipeWireFeedAheadMs
     pactl load-module module-pipe-source source_name=onsets file="$fifo" format=s16le \
         rate="$rate" channels="$channels" >/dev/null
     set_default source onsets
@@ -276,7 +283,7 @@ measure_server() {
     *) echo "unknown server $server" >&2; exit 1 ;;
     esac
     local feed="$work/$server-feed" figures="$work/$server-figures"
-    "$helpers/onset_feeder" "$fifo" "$rate" "$channels" "$kOnsets" >"$feed" \
+    "$helpers/onset_feeder" "$fifo" "$rate" "$channels" "$kOnsets" "$feed_ahead_ms" >"$feed" \
         2>"$work/$server-feeder.log" &
     local feeder=$!
     phase_pids+=("$feeder")

@@ -8,23 +8,31 @@
 // between onsets vary at random (from a fixed seed), so the onsets fall at every point of the
 // analyser's blocks alike.
 //
+// Each onset is stamped with the moment its first frame is due by the feeder's clock, the moment
+// it would reach a sound card, whenever the frame is written.
+//
 // A pipe source may keep whatever backlog its FIFO holds for good (the PipeWire one reads one
 // graph period per cycle, and stops reading while it is suspended), and a backlog delays every
 // sound after it. Just before each onset is written, the FIFO is trimmed to what a sound card
-// holds at that moment: the sound since the source last took its fill, and no older. Trimmed
-// further, a source that takes only whole periods (PipeWire's) would find less than a period at
-// its next cycle, wait a whole period more and delay the onset by it; a sound card's period ends
-// on time. When the source last took its fill is seen at each tick, as the FIFO holding less than
-// was left in it; a margin of kTrimMarginMilliseconds covers the tick that sees it late. The FIFO
-// is opened for reading and writing for the trim, without blocking: a tick that finds it full is
-// dropped, as a device drops sound that nobody takes.
+// holds at that moment: the sound due since the source last took its fill, and no older. When
+// the source last took its fill is seen at each tick, as the FIFO holding less than was left in
+// it, so it is known to within a tick; the trim keeps the whole tick before the one that sees it,
+// and each period the source takes then ends 0 to 1 tick before its cycle, as a sound card's
+// ends on it. The FIFO is opened for reading and writing for the trim, without blocking: a tick
+// that finds it full is dropped, as a device drops sound that nobody takes.
 //
-// Usage: onset_feeder FIFO RATE CHANNELS ONSETS
+// A source that takes whole periods (PipeWire's) must find each one whole when its cycle comes,
+// or it waits a whole period more and delays the onset by it. For such a source the feeder writes
+// AHEAD milliseconds ahead of time, which covers the tick in progress and a late one. A source
+// that takes each write as it comes (PulseAudio's) is fed as the sound is due (AHEAD 0), so it
+// never has a frame before its time.
+//
+// Usage: onset_feeder FIFO RATE CHANNELS ONSETS [AHEAD]
 // Writes silence from the start, so a program recording from the source always has sound. Each
 // SIGUSR1 starts a series of ONSETS onsets, the first a second later; SIGTERM ends the feeder.
 // Prints on standard output, as it goes:
-//   onset <series> <ns>            for each onset: the CLOCK_MONOTONIC time right after the write
-//                                  holding its first frame (series are numbered from 1);
+//   onset <series> <ns>            for each onset: the CLOCK_MONOTONIC moment its first frame is
+//                                  due (series are numbered from 1);
 //   done <series> <load averages>  one longest gap after the last onset of the series, with the
 //                                  machine's load averages then (from /proc/loadavg).
 // At the end it says on standard error how many frames it dropped and trimmed.
@@ -66,7 +74,6 @@ constexpr double kBurstHz = 1000.0;
 constexpr double kBurstAmplitude = 16384.0;
 constexpr std::size_t kBytesPerSample = 2;
 constexpr std::size_t kTrimChunkBytes = 65536;
-constexpr std::int64_t kTrimMarginMilliseconds = 2;
 
 volatile std::sig_atomic_t seriesRequested = 0;
 volatile std::sig_atomic_t stopRequested = 0;
@@ -88,17 +95,20 @@ struct Options {
     std::int64_t rate;
     std::size_t channels;
     int onsets;
+    std::int64_t aheadMilliseconds;
 };
 
 bool parse(int argc, char** argv, Options& options)
 {
-    if (argc != 5)
+    if (argc != 5 && argc != 6)
         return false;
     options.fifo = argv[1];
     options.rate = std::atoll(argv[2]);
     options.channels = static_cast<std::size_t>(std::atoi(argv[3]));
     options.onsets = std::atoi(argv[4]);
-    return options.rate > 0 && options.channels > 0 && options.onsets > 0;
+    options.aheadMilliseconds = argc == 6 ? std::atoll(argv[5]) : 0;
+    return options.rate > 0 && options.channels > 0 && options.onsets > 0
+        && options.aheadMilliseconds >= 0;
 }
 
 class Feeder {
@@ -107,6 +117,7 @@ public:
         : fifo_(fifo)
         , options_(options)
         , frameBytes_(options.channels * kBytesPerSample)
+        , aheadFrames_(framesIn(options.aheadMilliseconds))
         , gap_(kShortestGapMilliseconds, kLongestGapMilliseconds)
         , random_(kGapSeed)
     {
@@ -115,12 +126,13 @@ public:
     // Runs until SIGTERM.
     void run()
     {
-        const std::int64_t start = monotonicNow();
+        start_ = monotonicNow();
         for (std::int64_t tick = 1; !stopRequested; ++tick) {
-            const std::int64_t tickTime = start + tick * kTickNanoseconds;
+            const std::int64_t tickTime = start_ + tick * kTickNanoseconds;
             sleepUntil(tickTime);
-            // Frames are due by the clock, so late ticks catch up and none drift.
-            const std::int64_t due = (tickTime - start) * options_.rate / kNanosecondsPerSecond;
+            // Frames are written by the clock, so late ticks catch up and none drift.
+            const std::int64_t due
+                = (tickTime - start_) * options_.rate / kNanosecondsPerSecond + aheadFrames_;
             if (due <= written_)
                 continue;
             noteSourceRead();
@@ -139,8 +151,9 @@ public:
             writeFrames(due);
             queuedAfterWrite_ = queuedBytes();
             if (onsetNow) {
-                std::printf(
-                    "onset %d %lld\n", seriesStarted_, static_cast<long long>(monotonicNow()));
+                std::printf("onset %d %lld\n", seriesStarted_,
+                    static_cast<long long>(
+                        start_ + burstStart_ * kNanosecondsPerSecond / options_.rate));
                 std::fflush(stdout);
                 nextOnset_ = burstStart_ + framesIn(gap_(random_));
                 if (--onsetsLeft_ == 0)
@@ -206,14 +219,13 @@ private:
             writtenAtSourceRead_ = written_;
     }
 
-    // Reads out the oldest whole frames queued in the FIFO, keeping those written since the
-    // source last read and the margin. The source takes whole frames too (everything written is
-    // whole frames, and a read takes whole frames or all there is), so it stays aligned.
+    // Reads out the oldest whole frames queued in the FIFO, keeping those due since the tick
+    // before the one that saw the source's last read. The source takes whole frames too (everything
+    // written is whole frames, and a read takes whole frames or all there is), so it stays aligned.
     void trim()
     {
         const std::size_t queued = queuedBytes() / frameBytes_;
-        const auto keep = static_cast<std::size_t>(
-            written_ - writtenAtSourceRead_ + framesIn(kTrimMarginMilliseconds));
+        const auto keep = static_cast<std::size_t>(written_ - writtenAtSourceRead_ + aheadFrames_);
         std::size_t left = queued > keep ? (queued - keep) * frameBytes_ : 0;
         std::vector<char> sink(kTrimChunkBytes);
         while (left > 0) {
@@ -228,9 +240,11 @@ private:
     const int fifo_;
     const Options options_;
     const std::size_t frameBytes_;
+    const std::int64_t aheadFrames_;
     std::uniform_int_distribution<std::int64_t> gap_;
     std::minstd_rand random_;
     std::vector<std::int16_t> buffer_;
+    std::int64_t start_ = 0;
     std::int64_t written_ = 0;
     // Bytes left queued by the last write, and the frames written when the source was last seen
     // to read.
@@ -251,7 +265,7 @@ int main(int argc, char** argv)
 {
     Options options {};
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: onset_feeder FIFO RATE CHANNELS ONSETS\n");
+        std::fprintf(stderr, "usage: onset_feeder FIFO RATE CHANNELS ONSETS [AHEAD]\n");
         return 2;
     }
     const int fifo = open(options.fifo, O_RDWR | O_NONBLOCK | O_CLOEXEC);
