@@ -35,6 +35,8 @@
 # Each server is measured over several runs, each a fresh program recording through a series of
 # onsets; every run is printed with the machine's load average, and the targets are judged on the
 # median of the runs' figures. Other work on the machine only ever adds time: run it when quiet.
+# Where an onset falls in its block spreads its wait over a whole block, so a run's median of 100
+# onsets is good to about 2 ms (one standard error; about 4 ms at 40 onsets).
 # Everything it starts lives in one temporary directory, each server in its own runtime
 # directory, and is stopped when the script exits.
 #
@@ -44,7 +46,7 @@
 #   SPECTRUM_LATENCY_HELPERS=dir  where onset_feeder, bar_watcher and libblock_post_shim.so are
 #                                 (default build/default/bench);
 #   SPECTRUM_LATENCY_RUNS=n       runs per server (default 3);
-#   SPECTRUM_LATENCY_ONSETS=n     onsets per run (default 40);
+#   SPECTRUM_LATENCY_ONSETS=n     onsets per run (default 100);
 #   SPECTRUM_LATENCY_SERVERS=...  which servers, of "pulseaudio pipewire" (default both);
 #   SPECTRUM_LATENCY_KEEP=dir     keep the stamps of every run and the servers' logs in dir.
 # Needs: Xvfb, openbox, xdotool, xwininfo, xprop, pulseaudio, pipewire, wireplumber,
@@ -65,7 +67,7 @@ done
 source "$here/running_session.sh"
 
 readonly kRuns=${SPECTRUM_LATENCY_RUNS:-3}
-readonly kOnsets=${SPECTRUM_LATENCY_ONSETS:-40}
+readonly kOnsets=${SPECTRUM_LATENCY_ONSETS:-100}
 readonly kServers=${SPECTRUM_LATENCY_SERVERS:-pulseaudio pipewire}
 readonly kSettleSeconds=2
 # The feeder's series ends one longest gap after its last onset; this is ample for the rest.
