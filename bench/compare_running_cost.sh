@@ -79,7 +79,7 @@ echo "A: $program_a"
 echo "B: $program_b"
 echo "both recording a $kToneHz Hz sine at the designed size; rounds: $kRounds of $kRoundSeconds s each;"
 echo "CPU time of all the threads of each program, in milliseconds;"
-echo "machine load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) (on $(nproc --all) cores)"
+echo "machine load average at the start: $(load_average)"
 printf "%-7s %8s %8s %7s\n" round A B "B / A"
 total_a=0
 total_b=0
