@@ -20,18 +20,18 @@
 #
 # The default source is a pipe source (on PipeWire in the daemon itself, where a sound card's
 # source lives), fed in real time by onset_feeder (1 ms ticks at the server's rate, silence with a
-# loud onset every 0.6 to 0.9 s; the FIFO is emptied just before each onset, so no backlog delays
-# it). Each onset is timed from the moment its first frame is due, as it would reach a sound card.
-# PipeWire's pipe source takes a whole period at each cycle, so on PipeWire the feeder writes
-# kPipeWireFeedAheadMs ahead of time and the source finds each period whole, ending up to one tick
-# before its cycle; PulseAudio's takes each write at once, so there it is fed as the sound is due.
-# bar_watcher reads the level bar through XShm every millisecond and stamps each change with the
-# two reads around it; a change is taken to have come halfway between them (so each figure is good
-# to about half a millisecond). block_post_shim, preloaded into the program, stamps each block the
-# capture thread hands to the window, at once after the block's last sample (on either driver). The
-# program's part of an onset runs from the last block handed over before its pixels changed, which
-# is the block that lit the bar as long as the program draws a block before the next one is
-# complete. All stamps are CLOCK_MONOTONIC.
+# loud onset every 0.6 to 0.9 s; just before each onset the FIFO is trimmed to what a sound card
+# would hold, so no backlog delays it). Each onset is timed from the moment its first frame is due,
+# as it would reach a sound card. PipeWire's pipe source takes a whole period at each cycle, so on
+# PipeWire the feeder writes kPipeWireFeedAheadMs ahead of time and the source finds each period
+# whole, ending up to one tick before its cycle; PulseAudio's takes each write at once, so there it
+# is fed as the sound is due. bar_watcher reads the level bar through XShm every millisecond and
+# stamps each change with the two reads around it; a change is taken to have come halfway between
+# them (so each figure is good to about half a millisecond). block_post_shim, preloaded into the
+# program, stamps each block the capture thread hands to the window, at once after the block's last
+# sample (on either driver). The program's part of an onset runs from the last block handed over
+# before its pixels changed, which is the block that lit the bar as long as the program draws a
+# block before the next one is complete. All stamps are CLOCK_MONOTONIC.
 #
 # Each server is measured over several runs, each a fresh program recording through a series of
 # onsets; every run is printed with the machine's load average, and the targets are judged on the
