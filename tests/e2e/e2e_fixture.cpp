@@ -35,6 +35,13 @@ std::string currentTestName()
 
 } // namespace
 
+std::vector<std::string> helpMenuItem(const std::string& mnemonic)
+{
+    std::vector<std::string> keys = kOpenHelpMenu;
+    keys.push_back(mnemonic);
+    return keys;
+}
+
 void EndToEndTest::SetUp()
 {
     directory_ = std::make_unique<TempDirectory>("spectrum-e2e-");
@@ -125,6 +132,25 @@ WindowPicture EndToEndTest::waitForPicture(
         previous = now;
         std::this_thread::sleep_for(kScreenshotInterval);
     }
+}
+
+void EndToEndTest::dismiss(const std::string& caption, WindowId box)
+{
+    desktop_->activate(box);
+    desktop_->keys({ "Return" });
+    EXPECT_TRUE(desktop_->waitUntilNoWindow(caption, e2e_limits::kBoxAppears));
+    desktop_->activate(window_);
+}
+
+std::pair<std::chrono::milliseconds, std::optional<WindowId>> EndToEndTest::timeUntilBox(
+    const std::vector<std::string>& keys, const std::string& caption, Clocked clocked)
+{
+    auto begin = Clock::now();
+    desktop_->keys(keys);
+    if (clocked == Clocked::FromLastKey)
+        begin = Clock::now();
+    const auto box = desktop_->waitForWindow(caption, e2e_limits::kBoxAppears);
+    return { std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin), box };
 }
 
 void EndToEndTest::keepArtifact(const QImage& image, const std::string& name) const

@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,10 @@ constexpr auto kWindowAppears = 30s;
 constexpr auto kPictureSettles = 10s;
 // Message boxes open and close at once.
 constexpr auto kBoxAppears = 10s;
+// What a timed wait for a box adds to the time the window took to take its keys again: the
+// typing of the keys that open the box (120 ms each, while the window is busy) and the box coming
+// up on a busy machine.
+constexpr auto kTypingAndBox = 1500ms;
 } // namespace e2e_limits
 
 inline constexpr const char* kMainWindowName = "Spectrum analysis";
@@ -46,6 +52,9 @@ inline constexpr const char* kOpenFailedCaption = "Failed to open waveform input
 // The keys that open the Help menu: the third menu of the bar, reached from the first with the
 // arrow keys ("&Horizontal scale" and "&Help" share their mnemonic).
 inline const std::vector<std::string> kOpenHelpMenu = { "alt+v", "Right", "Right" };
+
+// The keys that choose an item of the Help menu by its mnemonic.
+std::vector<std::string> helpMenuItem(const std::string& mnemonic);
 
 // How the program reaches the audio server. Desktop: as a desktop session gives it
 // (AudioServer::desktopEnvironment(): on PipeWire natively, PULSE_SERVER unset). PulseSocketOnly:
@@ -80,6 +89,14 @@ protected:
     // Takes screenshots until `settled` holds for two in a row, or the limit passes; the last.
     WindowPicture waitForPicture(const std::function<bool(const WindowPicture&)>& settled,
         std::chrono::milliseconds limit = e2e_limits::kPictureSettles) const;
+    // Dismisses the box of that caption with its OK button and gives the main window the focus
+    // again.
+    void dismiss(const std::string& caption, WindowId box);
+    enum class Clocked { FromFirstKey, FromLastKey };
+    // Types the keys and waits for the box of that caption: how long it took, counted from
+    // before the first key or from after the last, and the box.
+    std::pair<std::chrono::milliseconds, std::optional<WindowId>> timeUntilBox(
+        const std::vector<std::string>& keys, const std::string& caption, Clocked clocked);
     // Keeps a picture as a PNG file in the artefact folder; with an audio server, its kind
     // leads the name ("PipeWire-sine-1khz.png").
     void keepArtifact(const QImage& image, const std::string& name) const;

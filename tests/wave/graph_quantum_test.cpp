@@ -10,7 +10,7 @@
 // records. The same table runs the native PipeWire driver and the PulseAudio driver through
 // PipeWire's PulseAudio service.
 
-#include "buffer_recorder.h"
+#include "buffer_circulation.h"
 #include "capture_buffers.h"
 
 #include "platform/wave/pipewire/pipewire_driver.h"
@@ -29,7 +29,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 // Long enough to see some fifty cycles of the graph at its default quantum.
 constexpr auto kProfileSpan = 1s;
@@ -64,38 +63,15 @@ void PrintTo(const DriverRoute& route, std::ostream* out) { *out << route.name; 
 
 class GraphQuantumTest : public ::testing::TestWithParam<DriverRoute> {
 protected:
-    // Sets up, prepares and queues buffer index on the device.
-    void queue(std::size_t index)
-    {
-        WAVEHDR* header = buffers_.setUp(index);
-        ASSERT_EQ(driver_->prepare(handle_, header), MMSYSERR_NOERROR);
-        ASSERT_EQ(driver_->add(handle_, header), MMSYSERR_NOERROR);
-    }
-
-    // The program's circulation for the span: every buffer is queued again once reported.
-    void keepRecording(std::chrono::milliseconds span)
-    {
-        const auto until = Clock::now() + span;
-        while (Clock::now() < until) {
-            const std::size_t block = handled_;
-            ASSERT_TRUE(recorder_.waitFor(block + 1)) << "no block after " << block;
-            WAVEHDR* header = recorder_.reports()[block].header;
-            ASSERT_EQ(driver_->unprepare(handle_, header), MMSYSERR_NOERROR);
-            ASSERT_NO_FATAL_FAILURE(queue(buffers_.indexOf(header)));
-            ++handled_;
-        }
-    }
-
     PipeWireServer server_;
     const MusicPlayer player_ { server_ };
-    // Declared before the driver: the device reports into the recorder and fills the buffers,
-    // and finds the server by the entries, until the driver is gone.
+    // Declared before the driver: the device reports into the recorder, fills the circulation's
+    // buffers and finds the server by the entries until the driver is gone.
     BufferRecorder recorder_;
-    CaptureBuffers buffers_;
+    std::unique_ptr<BufferCirculation> circulation_;
     std::unique_ptr<ScopedEnvironment> route_;
     std::shared_ptr<WaveDriver> driver_;
     HWAVEIN handle_ = nullptr;
-    std::size_t handled_ = 0;
 };
 
 } // namespace
@@ -108,15 +84,15 @@ TEST_P(GraphQuantumTest, RecordingLeavesTheGraphAtItsQuantum)
     route_ = std::make_unique<ScopedEnvironment>(GetParam().environment(server_));
     driver_ = GetParam().make();
     ASSERT_EQ(driver_->open(&handle_, kCaptureFormat, recorder_.notifier()), MMSYSERR_NOERROR);
-    for (std::size_t index = 0; index < kBuffers; ++index)
-        ASSERT_NO_FATAL_FAILURE(queue(index));
+    circulation_ = std::make_unique<BufferCirculation>(*driver_, handle_, recorder_);
+    ASSERT_NO_FATAL_FAILURE(circulation_->queueAll());
     ASSERT_EQ(driver_->start(handle_), MMSYSERR_NOERROR);
-    ASSERT_NO_FATAL_FAILURE(keepRecording(kRecordingSettles));
+    ASSERT_NO_FATAL_FAILURE(circulation_->keepRecording(kRecordingSettles));
 
     const auto profile = server_.profileGraph();
-    ASSERT_NO_FATAL_FAILURE(keepRecording(kProfileSpan));
+    ASSERT_NO_FATAL_FAILURE(circulation_->keepRecording(kProfileSpan));
     const auto during = profile->quantum();
-    EXPECT_GE(handled_, kFewestBlocks) << "the driver was not recording";
+    EXPECT_GE(circulation_->handled(), kFewestBlocks) << "the driver was not recording";
     EXPECT_EQ(driver_->close(handle_), MMSYSERR_NOERROR);
 
     std::cout << "[ graph quantum ] with the player alone " << before.value_or(0)

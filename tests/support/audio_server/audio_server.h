@@ -4,7 +4,8 @@
 
 #pragma once
 // A private sound server for end-to-end tests, of either kind a desktop runs: a PulseAudio
-// daemon, or PipeWire with WirePlumber and its PulseAudio service. Both answer the PulseAudio
+// daemon, or PipeWire with WirePlumber and its PulseAudio service; and PulseAudio beside a
+// PipeWire that carries no audio (pulse_beside_video_pipewire.h). Both answer the PulseAudio
 // protocol on a socket of their own (clientEnvironment()), PipeWire its native protocol as well
 // (desktopEnvironment()), and both are set up as a desktop has them: a null sink named
 // kNullSinkName with the server's own defaults (stereo, at 44,100 Hz on PulseAudio and 48 kHz on
@@ -25,9 +26,9 @@
 #include <string>
 #include <vector>
 
-enum class AudioServerKind { PulseAudio, PipeWire };
+enum class AudioServerKind { PulseAudio, PipeWire, PulseAudioBesideVideoPipeWire };
 
-// "PulseAudio" or "PipeWire", as test names show the kind.
+// "PulseAudio", "PipeWire" or "PulseAudioBesideVideoPipeWire", as test names show the kind.
 std::string nameOf(AudioServerKind kind);
 
 inline constexpr const char* kNullSinkName = "nul";

@@ -26,6 +26,10 @@ constexpr auto kPoll = 20ms;
 
 // The processes of the sound server, in the order they start; each has a log of the same name.
 const char* const kServerPrograms[] = { "pipewire", "wireplumber", "pipewire-pulse" };
+// For video only, the first of them.
+constexpr std::size_t kVideoOnlyPrograms = 2;
+// WirePlumber makes the session's metadata, where the defaults live, once it manages the graph.
+constexpr const char* kSessionMetadataFound = "Found \"default\" metadata";
 
 // WirePlumber (0.4) runs the files of each configuration folder in the order of their names,
 // the system's and ours together. The system's 50-*-config.lua switch the device monitors on and
@@ -59,7 +63,8 @@ std::string makeDirectory(const std::string& path)
 
 } // namespace
 
-PipeWireServer::PipeWireServer()
+PipeWireServer::PipeWireServer(PipeWireUse use)
+    : use_(use)
 {
     try {
         makeDirectories();
@@ -137,11 +142,18 @@ void PipeWireServer::startServer()
     // find no PipeWire socket. A killed server leaves its socket behind; it is waited for anew.
     std::error_code ignored;
     std::filesystem::remove(runtime_ + "/pipewire-0", ignored);
-    for (const char* program : kServerPrograms) {
+    const std::size_t programs
+        = use_ == PipeWireUse::VideoOnly ? kVideoOnlyPrograms : std::size(kServerPrograms);
+    for (std::size_t index = 0; index < programs; ++index) {
+        const char* program = kServerPrograms[index];
         server_.push_back(std::make_unique<ChildProcess>(std::vector<std::string> { program },
             SpawnOptions(daemonEnvironment(), directory_ + "/" + program + ".log")));
         if (server_.size() == 1)
             waitForFile(runtime_ + "/pipewire-0", "the PipeWire socket");
+    }
+    if (use_ == PipeWireUse::VideoOnly) {
+        waitUntilSessionManaged();
+        return;
     }
     waitUntilAnswering();
     setUpNullSink();
@@ -165,6 +177,20 @@ void PipeWireServer::waitUntilAnswering()
         throwIfAnyEnded("at start");
         if (Clock::now() >= deadline)
             throw std::runtime_error("the PulseAudio service does not answer:\n" + log());
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
+void PipeWireServer::waitUntilSessionManaged()
+{
+    const auto deadline = Clock::now() + kStartLimit;
+    while (pipeWireTool({ "pw-metadata", "-n", "default", "0" })
+               .value_or("")
+               .find(kSessionMetadataFound)
+        == std::string::npos) {
+        throwIfAnyEnded("at start");
+        if (Clock::now() >= deadline)
+            throw std::runtime_error("WirePlumber does not manage the graph:\n" + log());
         std::this_thread::sleep_for(kPoll);
     }
 }
@@ -320,6 +346,15 @@ void PipeWireServer::stopAll()
 std::string PipeWireServer::sessionManagerLog() const
 {
     return readFile(directory_ + "/wireplumber.log");
+}
+
+std::optional<std::string> PipeWireServer::pipeWireTool(
+    const std::vector<std::string>& command) const
+{
+    const CommandResult result = runCommand(command, daemonEnvironment());
+    if (result.exitCode != 0)
+        return std::nullopt;
+    return result.output;
 }
 
 std::string PipeWireServer::log() const

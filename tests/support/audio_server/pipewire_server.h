@@ -11,7 +11,12 @@
 // module are switched off, so that a test on a machine with sound cards opens none of them, and
 // WirePlumber runs on a machine without systemd.
 //
-// kill(), freeze(), thaw() and restart() act on the sound server's three processes; the bus stays,
+// PipeWireUse::VideoOnly runs it as a desktop that keeps PulseAudio for sound runs it, for cameras
+// and screen sharing only: the daemon and WirePlumber without the PulseAudio service and without
+// any audio node, so its graph holds only the drivers PipeWire always has. Its pactl() then
+// always fails.
+//
+// kill(), freeze(), thaw() and restart() act on the sound server's processes; the bus stays,
 // as a user's session bus outlives a crash of the sound server. stopPulseService() ends the
 // PulseAudio service alone, as on a desktop that runs PipeWire without it. Contract as
 // AudioServer's.
@@ -26,9 +31,11 @@
 #include <string>
 #include <vector>
 
+enum class PipeWireUse { DesktopSound, VideoOnly };
+
 class PipeWireServer final : public AudioServer {
 public:
-    PipeWireServer();
+    explicit PipeWireServer(PipeWireUse use = PipeWireUse::DesktopSound);
     ~PipeWireServer() override;
 
     AudioServerKind kind() const override { return AudioServerKind::PipeWire; }
@@ -58,6 +65,9 @@ public:
     // What WirePlumber printed: at information level, each configuration file it read and each
     // plugin (script or module) it started.
     std::string sessionManagerLog() const;
+    // Runs one of PipeWire's own tools (pw-cli, pw-dump, pw-metadata) against the daemon: its
+    // output when it exits with 0, nothing otherwise.
+    std::optional<std::string> pipeWireTool(const std::vector<std::string>& command) const;
 
 private:
     void makeDirectories();
@@ -66,15 +76,17 @@ private:
     void startServer();
     void waitForFile(const std::string& path, const char* what);
     void waitUntilAnswering();
+    void waitUntilSessionManaged();
     void setUpNullSink();
     void throwIfAnyEnded(const char* when);
     void stopAll();
     Environment daemonEnvironment() const;
 
+    const PipeWireUse use_;
     std::string directory_;
     std::string runtime_;
     std::unique_ptr<ChildProcess> bus_;
     // pipewire, wireplumber, pipewire-pulse, in the order they start; the first two after
-    // stopPulseService(); empty when killed.
+    // stopPulseService() and for video only; empty when killed.
     std::vector<std::unique_ptr<ChildProcess>> server_;
 };
