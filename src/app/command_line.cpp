@@ -128,10 +128,13 @@ std::string helpText()
 Qt's standard options are accepted too, such as -platform NAME,
 -display DISPLAY (X11) and -qwindowgeometry WIDTHxHEIGHT+X+Y.
 
-It records from the default source of the desktop's sound server: natively
-from PipeWire when its daemon answers on the session's socket, otherwise
-through PulseAudio (or PipeWire's PulseAudio service). PULSE_SERVER names a
-PulseAudio server to record through instead; PULSE_SOURCE names the source.
+It records from the default source of the server that carries the desktop's
+sound, chosen at every Start: natively from PipeWire when its daemon answers
+on the session's socket, has audio devices and links the recording to a
+source; otherwise through PulseAudio (or PipeWire's PulseAudio service), as
+on a desktop that runs PipeWire only for video. PULSE_SERVER names a
+PulseAudio server to record through instead; PULSE_SOURCE names the source
+(a sink's monitor as SINK.monitor).
 It needs an X11 or Wayland display: DISPLAY or WAYLAND_DISPLAY.
 
 Exit status: 0 when the window has been closed, 1 when the program cannot

@@ -7,7 +7,7 @@
 // a window that is idle after it and records again from the restarted server; a window that
 // comes back within a second from Stop and from the capabilities report; and a clean exit. Each
 // runs on PulseAudio and on PipeWire. And PipeWire without its PulseAudio service, which the
-// capabilities report asks.
+// capabilities report asks, and PipeWire with the recording stream removed from outside.
 
 #include "e2e_fixture.h"
 #include "support/audio_server/pipewire_server.h"
@@ -15,6 +15,9 @@
 #include "tone_check.h"
 
 #include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -23,27 +26,39 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kToneHz = 1000;
+constexpr int kOtherToneHz = 2000;
 constexpr int kToneAmplitude = 8192;
 
 // The caption of a box shown without one: the program's device failures during capture.
 constexpr const char* kErrorCaption = "Error";
 // Room for stacked boxes to open one after another, and for a late one to turn up.
 constexpr auto kFurtherBoxes = 1s;
-// The window takes its keys again within a second of Stop or of the report; the rest is the
-// typing of the keys that open the next box (120 ms each, while Stop waits) and the box coming
-// up on a busy machine.
+// The window takes its keys again within a second of Stop or of the report.
 constexpr auto kWindowBack = 1s;
-constexpr auto kTypingAndBox = 1500ms;
+// A stream taken away from outside is a lost device at once, not when a wait for sound runs out.
+constexpr auto kRemovalSeen = 1s;
 // Closing the idle window ends the program at once.
 constexpr auto kExitLimit = 5s;
 
 bool toneShows(const WindowPicture& shot) { return toneShowsAt(shot, toneColumn(kToneHz)); }
-
-std::vector<std::string> helpMenuItem(const std::string& mnemonic)
+bool otherToneShows(const WindowPicture& shot)
 {
-    std::vector<std::string> keys = kOpenHelpMenu;
-    keys.push_back(mnemonic);
-    return keys;
+    return toneShowsAt(shot, toneColumn(kOtherToneHz));
+}
+
+// The id of the one recording stream's node in a `pw-cli ls Node` listing.
+std::optional<std::string> recordingNode(const std::string& listing)
+{
+    constexpr std::string_view kIdHeading = "\tid ";
+    constexpr std::string_view kRecordingClass = "media.class = \"Stream/Input/Audio\"";
+    const auto recording = listing.find(kRecordingClass);
+    if (recording == std::string::npos)
+        return std::nullopt;
+    const auto heading = listing.rfind(kIdHeading, recording);
+    if (heading == std::string::npos)
+        return std::nullopt;
+    const auto id = heading + kIdHeading.size();
+    return listing.substr(id, listing.find(',', id) - id);
 }
 
 class ServerFaultTest : public AudioEndToEndTest {
@@ -56,31 +71,6 @@ protected:
         startProgram();
         desktop_->keys({ "alt+s" });
         ASSERT_TRUE(toneShows(waitForPicture(toneShows))) << "recording the tone";
-    }
-
-    // Dismisses the box of that caption with its OK button and gives the main window the focus
-    // again.
-    void dismiss(const std::string& caption, WindowId box)
-    {
-        desktop_->activate(box);
-        desktop_->keys({ "Return" });
-        EXPECT_TRUE(desktop_->waitUntilNoWindow(caption, e2e_limits::kBoxAppears));
-        desktop_->activate(window_);
-    }
-
-    enum class Clocked { FromFirstKey, FromLastKey };
-
-    // Types the keys and waits for the box of that caption: how long it took, counted from
-    // before the first key or from after the last, and the box.
-    std::pair<std::chrono::milliseconds, std::optional<WindowId>> timeUntilBox(
-        const std::vector<std::string>& keys, const std::string& caption, Clocked clocked)
-    {
-        auto begin = Clock::now();
-        desktop_->keys(keys);
-        if (clocked == Clocked::FromLastKey)
-            begin = Clock::now();
-        const auto box = desktop_->waitForWindow(caption, e2e_limits::kBoxAppears);
-        return { std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin), box };
     }
 
     void closeAndExpectExitCodeZero()
@@ -132,7 +122,7 @@ TEST_P(ServerFaultTest, HungServerGivesTheWindowBackAfterStopAndTheReport)
         = timeUntilBox(helpMenuItem("a"), kAboutCaption, Clocked::FromFirstKey);
     ASSERT_TRUE(about) << "the window did not come back after Stop";
     std::cout << "[ hung server ] Stop, then the About box: " << stopTook.count() << " ms\n";
-    EXPECT_LT(stopTook, kWindowBack + kTypingAndBox);
+    EXPECT_LT(stopTook, kWindowBack + e2e_limits::kTypingAndBox);
     dismiss(kAboutCaption, *about);
 
     // The report's questions are asked once its key has come.
@@ -140,7 +130,7 @@ TEST_P(ServerFaultTest, HungServerGivesTheWindowBackAfterStopAndTheReport)
         = timeUntilBox(helpMenuItem("d"), kCapabilitiesCaption, Clocked::FromLastKey);
     ASSERT_TRUE(report) << "no capabilities report";
     std::cout << "[ hung server ] capabilities report: " << reportTook.count() << " ms\n";
-    EXPECT_LT(reportTook, kWindowBack + kTypingAndBox);
+    EXPECT_LT(reportTook, kWindowBack + e2e_limits::kTypingAndBox);
     dismiss(kCapabilitiesCaption, *report);
 
     EXPECT_TRUE(desktop_->windowsNamed(kErrorCaption).empty());
@@ -170,7 +160,7 @@ TEST_P(WithoutPulseServiceTest, StartRecordsAndTheReportStillGivesItsBox)
         = timeUntilBox(helpMenuItem("d"), kCapabilitiesCaption, Clocked::FromLastKey);
     ASSERT_TRUE(report) << "no capabilities report";
     std::cout << "[ no PulseAudio service ] capabilities report: " << reportTook.count() << " ms\n";
-    EXPECT_LT(reportTook, kWindowBack + kTypingAndBox);
+    EXPECT_LT(reportTook, kWindowBack + e2e_limits::kTypingAndBox);
     dismiss(kCapabilitiesCaption, *report);
 
     EXPECT_TRUE(toneShows(waitForPicture(toneShows))) << "still recording after the report";
@@ -180,6 +170,41 @@ TEST_P(WithoutPulseServiceTest, StartRecordsAndTheReportStillGivesItsBox)
 
 INSTANTIATE_TEST_SUITE_P(Server, WithoutPulseServiceTest,
     ::testing::Values(AudioServerKind::PipeWire),
+    [](const ::testing::TestParamInfo<AudioServerKind>& run) { return nameOf(run.param); });
+
+// A recording stream taken away from outside, its node destroyed as a patchbay or `pw-cli destroy`
+// does: the device is lost at once, with one box within a second, and Start records again. Only
+// PipeWire lets a stream be removed so; named as the other runs on it are.
+class RemovedStreamTest : public ServerFaultTest { };
+
+TEST_P(RemovedStreamTest, NodeDestroyedFromOutsideGivesOneBoxAtOnceThenStartRecordsAgain)
+{
+    recordTheTone();
+    const auto& pipeWire = dynamic_cast<const PipeWireServer&>(*audio_);
+    const auto node = recordingNode(pipeWire.pipeWireTool({ "pw-cli", "ls", "Node" }).value_or(""));
+    ASSERT_TRUE(node) << "no recording stream in the graph";
+
+    const auto removed = Clock::now();
+    ASSERT_TRUE(pipeWire.pipeWireTool({ "pw-cli", "destroy", *node })) << "cannot destroy " << *node;
+    const auto box = desktop_->waitForWindow(kErrorCaption, e2e_limits::kBoxAppears);
+    const auto lossTook
+        = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - removed);
+    ASSERT_TRUE(box) << "no box for the removed stream";
+    std::cout << "[ removed stream ] the box after the node's removal: " << lossTook.count()
+              << " ms\n";
+    EXPECT_LT(lossTook, kRemovalSeen);
+    std::this_thread::sleep_for(kFurtherBoxes);
+    EXPECT_EQ(desktop_->windowsNamed(kErrorCaption).size(), 1u) << "stacked boxes";
+    dismiss(kErrorCaption, *box);
+
+    play(sineSecond(kOtherToneHz, kToneAmplitude));
+    desktop_->keys({ "alt+s" });
+    EXPECT_TRUE(otherToneShows(waitForPicture(otherToneShows))) << "recording again";
+    EXPECT_TRUE(desktop_->windowsNamed(kErrorCaption).empty());
+    closeAndExpectExitCodeZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, RemovedStreamTest, ::testing::Values(AudioServerKind::PipeWire),
     [](const ::testing::TestParamInfo<AudioServerKind>& run) { return nameOf(run.param); });
 
 } // namespace

@@ -32,7 +32,8 @@ public:
     MMRESULT open(HWAVEIN* handle, const WAVEFORMATEX& format, WaveBufferDone done) override
     {
         if (!pulseServerNamed()) {
-            // No daemon on PipeWire's socket is the one answer that sends the stream elsewhere.
+            // The sound is not on PipeWire (no daemon, no audio in its graph, no source linked) is
+            // the one answer that sends the stream elsewhere.
             const MMRESULT native = pipeWire_.open(handle, format, done);
             if (native != MMSYSERR_NODRIVER)
                 return native;

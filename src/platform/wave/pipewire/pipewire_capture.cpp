@@ -7,6 +7,7 @@
 #include "platform/wave/capture_writer.h"
 #include "platform/wave/driver.h"
 #include "platform/wave/mono_mix.h"
+#include "platform/wave/pipewire/source_target.h"
 #include "platform/wave/stall_watch.h"
 
 #include <spa/param/audio/format-utils.h>
@@ -25,6 +26,15 @@ constexpr WORD kBitsSigned16 = 16;
 constexpr DWORD kHighestRate = 384'000;
 // Room for the one format the stream offers.
 constexpr std::size_t kFormatBytes = 1024;
+// The stream's role, as the session manager's policies read it: a tool that analyses sound, as
+// audio production software does. Not communication, which may duck other programs or add
+// echo cancelling, and not music or a movie, which are playback.
+constexpr const char* kMediaRole = "Production";
+// How long the session manager may take to link a new stream to its source. It links one in
+// milliseconds; a graph without a session manager, or one that finds no source for the stream,
+// links none, and the program then records through PulseAudio instead, within the second a
+// Start may take.
+constexpr std::chrono::milliseconds kLinkLimit { 400 };
 
 // What the stream asks the graph for: mono is recorded as 16-bit stereo and mixed by the driver
 // (mono_mix.h); any other PCM format as it is. Nothing for a format the driver cannot record.
@@ -64,6 +74,7 @@ PipeWireCapture::PipeWireCapture(HWAVEIN handle, WaveBufferDone done, const Wave
     : client_(client)
     , queue_(handle, std::move(done))
     , session_(client, [this] { lose(MMSYSERR_NODRIVER); })
+    , graph_(session_)
 {
     streamEvents_.version = PW_VERSION_STREAM_EVENTS;
     streamEvents_.state_changed = &PipeWireCapture::onStateChanged;
@@ -94,16 +105,41 @@ MMRESULT PipeWireCapture::open(const WAVEFORMATEX& format)
         return connected;
 
     PipeWireLock lock(session_);
+    if (!graph_.watch())
+        return session_.lost() ? MMSYSERR_NODRIVER : MMSYSERR_ERROR;
+    // A PipeWire that runs for video only, beside PulseAudio, has nothing to record from.
+    if (!graph_.carriesAudio())
+        return MMSYSERR_NODRIVER;
+    if (const MMRESULT connected = connectStream(*recorded); connected != MMSYSERR_NOERROR)
+        return connected;
+    const bool answered = session_.waitUntil([this] { return settled(state()); });
+    if (session_.lost())
+        return MMSYSERR_NODRIVER;
+    if (!answered)
+        return MMSYSERR_ERROR;
+    // The session manager links the stream to its source, or fails it when it finds none. A
+    // stream that stays unlinked would record nothing: the sound is elsewhere.
+    const std::uint32_t node = pw_stream_get_node_id(stream_);
+    session_.waitUntil(
+        [&] { return state() == PW_STREAM_STATE_ERROR || graph_.linksInto(node); }, kLinkLimit);
+    if (session_.lost() || !graph_.linksInto(node))
+        return MMSYSERR_NODRIVER;
+    linked_ = true;
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT PipeWireCapture::connectStream(spa_audio_info_raw recorded)
+{
     pw_properties* properties = pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY,
-        "Capture", PW_KEY_MEDIA_NAME, client_.name.c_str(), nullptr);
+        "Capture", PW_KEY_MEDIA_ROLE, kMediaRole, PW_KEY_MEDIA_NAME, client_.name.c_str(), nullptr);
     if (!properties)
         return MMSYSERR_NOMEM;
     // The desktop's sound settings show the stream under the program's own name and icon.
     setClientProperties(properties, client_);
     // The source a user names for the program in its environment, as for the PulseAudio driver;
     // the session manager links the stream to the default source otherwise.
-    if (const char* source = std::getenv("PULSE_SOURCE"); source && *source)
-        pw_properties_set(properties, PW_KEY_TARGET_OBJECT, source);
+    if (const char* source = std::getenv("PULSE_SOURCE"))
+        setRecordedSource(properties, source);
     stream_ = pw_stream_new(session_.core(), client_.name.c_str(), properties);
     if (!stream_)
         return MMSYSERR_ERROR;
@@ -113,20 +149,18 @@ MMRESULT PipeWireCapture::open(const WAVEFORMATEX& format)
     spa_pod_builder builder {};
     spa_pod_builder_init(&builder, formatBytes.data(), formatBytes.size());
     const spa_pod* offered[]
-        = { spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat, &*recorded) };
-    // The capture callback runs on the data thread, as each cycle ends: one wake-up per cycle.
-    const auto flags = static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT
-        | PW_STREAM_FLAG_INACTIVE | PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS);
+        = { spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat, &recorded) };
+    // No realtime processing: the capture callback runs on the loop thread, which the data thread
+    // wakes as each cycle ends. The data thread then runs only the library's own realtime-safe
+    // code, and the queue's lock and the window's notices stay off it.
+    const auto flags = static_cast<pw_stream_flags>(
+        PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_INACTIVE | PW_STREAM_FLAG_MAP_BUFFERS);
     if (pw_stream_connect(stream_, PW_DIRECTION_INPUT, PW_ID_ANY, flags, offered, 1) < 0)
-        return MMSYSERR_ERROR;
-    const bool answered
-        = session_.waitUntil([this] { return settled(pw_stream_get_state(stream_, nullptr)); });
-    if (session_.lost())
-        return MMSYSERR_NODRIVER;
-    if (!answered || pw_stream_get_state(stream_, nullptr) == PW_STREAM_STATE_ERROR)
         return MMSYSERR_ERROR;
     return MMSYSERR_NOERROR;
 }
+
+pw_stream_state PipeWireCapture::state() const { return pw_stream_get_state(stream_, nullptr); }
 
 MMRESULT PipeWireCapture::start()
 {
@@ -150,7 +184,10 @@ void PipeWireCapture::onStateChanged(
     void* self, pw_stream_state, pw_stream_state state, const char*)
 {
     auto* capture = static_cast<PipeWireCapture*>(self);
-    if (state == PW_STREAM_STATE_ERROR)
+    // A linked stream that falls back to unconnected was taken away from outside (its node
+    // destroyed): the device is gone at once, not when a wait for sound runs out.
+    const bool removed = capture->linked_ && state == PW_STREAM_STATE_UNCONNECTED;
+    if (state == PW_STREAM_STATE_ERROR || removed)
         capture->lose(MMSYSERR_NODRIVER);
     capture->session_.signal();
 }

@@ -13,17 +13,23 @@
 // program run more cycles; the block's latency is paid within one quantum of the graph.
 //
 // Threads. open, start, queue() and the destructor are called on the thread that makes the wave
-// calls. The context's data thread is the capture thread: once per graph cycle it takes the
-// stream's buffer, mixes a mono format down from the stereo it records (mono_mix.h) and copies it
-// into the queued buffers (CaptureQueue::write). The session's loop thread learns of a failed
-// stream or a lost daemon and completes the queued buffers (CaptureQueue::fail), and runs the
-// stall watch: once capture runs, a daemon that sends nothing while buffers have been queued for
-// kStallLimit (stopped by a debugger, wedged) fails the device with MMSYSERR_ERROR. A program
-// waiting for its buffers (Stop) gives up much sooner, in the queue itself (capture_queue.h).
+// calls. The session's loop thread is the capture thread: the context's data thread, which runs
+// the graph's cycles with realtime priority on a desktop, wakes it as each cycle ends, and it
+// takes the stream's buffers, mixes a mono format down from the stereo it records (mono_mix.h)
+// and copies them into the queued buffers (CaptureQueue::write). So nothing of the driver runs on
+// the data thread: it takes no lock of ours and allocates nothing, and a slow window never makes
+// the shared graph late. The loop thread also learns of a failed or removed stream or a lost
+// daemon and completes the queued buffers (CaptureQueue::fail), and runs the stall watch: once
+// capture runs, a daemon that sends nothing while buffers have been queued for kStallLimit
+// (stopped by a debugger, wedged) fails the device with MMSYSERR_ERROR. A program waiting for its
+// buffers (Stop) gives up much sooner, in the queue itself (capture_queue.h).
 
 #include "platform/wave/capture_queue.h"
+#include "platform/wave/pipewire/pipewire_graph.h"
 #include "platform/wave/pipewire/pipewire_session.h"
 #include "platform/wave/wave_client.h"
+
+#include <spa/param/audio/raw.h>
 
 #include <array>
 #include <atomic>
@@ -41,10 +47,12 @@ public:
     PipeWireCapture(const PipeWireCapture&) = delete;
     PipeWireCapture& operator=(const PipeWireCapture&) = delete;
 
-    // Connects and sets up an inactive stream for the format, named after the client, which the
-    // session manager links to the default source (or to the source PULSE_SOURCE names).
-    // WAVERR_BADFORMAT for a format other than 8- or 16-bit PCM; MMSYSERR_NODRIVER when no
-    // daemon answers on the session's socket; MMSYSERR_ERROR when it fails or refuses otherwise.
+    // Connects and sets up an inactive stream for the format, named after the client, and
+    // returns once the session manager has linked it to the default source (or to the source
+    // PULSE_SOURCE names). WAVERR_BADFORMAT for a format other than 8- or 16-bit PCM;
+    // MMSYSERR_NODRIVER when the sound is not here: no daemon answers on the session's socket,
+    // its graph carries no audio, or the stream is failed or left unlinked (kLinkLimit);
+    // MMSYSERR_ERROR when the daemon stops answering or refuses otherwise.
     MMRESULT open(const WAVEFORMATEX& format);
     // Activates the stream: from now on the source's sound fills the queued buffers. Starts the
     // watch for a stalled daemon.
@@ -54,6 +62,9 @@ public:
 private:
     using Nanoseconds = std::chrono::nanoseconds;
 
+    // Lock held: makes the stream and connects it, inactive, for the format it records.
+    MMRESULT connectStream(spa_audio_info_raw recorded);
+    pw_stream_state state() const;
     static void onStateChanged(
         void* self, pw_stream_state old, pw_stream_state state, const char* error);
     static void onProcess(void* self);
@@ -72,7 +83,10 @@ private:
     const WaveClient client_;
     CaptureQueue queue_;
     PipeWireSession session_;
+    PipeWireGraph graph_;
     pw_stream* stream_ = nullptr;
+    // Loop thread, lock held: the session manager has linked the stream.
+    bool linked_ = false;
     spa_hook streamListener_ {};
     pw_stream_events streamEvents_ {};
     // Bits per sample of the mono format the driver mixes to; 0 when the stream is queued as

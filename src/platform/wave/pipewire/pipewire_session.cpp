@@ -90,8 +90,7 @@ MMRESULT PipeWireSession::connect()
         return errno == ENOMEM ? MMSYSERR_NOMEM : MMSYSERR_NODRIVER;
     pw_core_add_listener(core_, &coreListener_, &coreEvents_, this);
     // A daemon that accepted the connection but is stopped answers nothing: a round trip tells.
-    syncSeq_ = pw_core_sync(core_, PW_ID_CORE, 0);
-    if (!waitUntil([this] { return answered_; }))
+    if (!roundTrip())
         return lost_ ? MMSYSERR_NODRIVER : MMSYSERR_ERROR;
     return MMSYSERR_NOERROR;
 }
@@ -105,11 +104,34 @@ void PipeWireSession::stop()
 
 bool PipeWireSession::waitUntil(const std::function<bool()>& done)
 {
+    return waitUntil(done, deadline_);
+}
+
+bool PipeWireSession::waitUntil(
+    const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    timespec end {};
+    pw_thread_loop_get_time(
+        loop_, &end, std::chrono::duration_cast<std::chrono::nanoseconds>(limit).count());
+    const bool connectionEndsFirst = deadline_.tv_sec < end.tv_sec
+        || (deadline_.tv_sec == end.tv_sec && deadline_.tv_nsec < end.tv_nsec);
+    return waitUntil(done, connectionEndsFirst ? deadline_ : end);
+}
+
+bool PipeWireSession::waitUntil(const std::function<bool()>& done, timespec end)
+{
     while (!done() && !lost_) {
-        if (pw_thread_loop_timed_wait_full(loop_, &deadline_) == -ETIMEDOUT)
+        if (pw_thread_loop_timed_wait_full(loop_, &end) == -ETIMEDOUT)
             break;
     }
     return done();
+}
+
+bool PipeWireSession::roundTrip()
+{
+    answered_ = false;
+    syncSeq_ = pw_core_sync(core_, PW_ID_CORE, 0);
+    return waitUntil([this] { return answered_; });
 }
 
 void PipeWireSession::signal() { pw_thread_loop_signal(loop_, false); }

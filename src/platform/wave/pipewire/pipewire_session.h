@@ -18,6 +18,7 @@
 
 #include <pipewire/pipewire.h>
 
+#include <chrono>
 #include <ctime>
 #include <functional>
 
@@ -53,10 +54,16 @@ public:
     // Lock held. Waits until done() is true, the daemon goes away or the connection's time is up
     // (see connect); returns done().
     bool waitUntil(const std::function<bool()>& done);
+    // Lock held. The same, but gives up once the limit has passed, if that comes first.
+    bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+    // Lock held. Waits until the daemon has answered everything asked of it before; false when it
+    // does not within the connection's time.
+    bool roundTrip();
     // Wakes the waiters (from callbacks on the loop thread).
     void signal();
 
 private:
+    bool waitUntil(const std::function<bool()>& done, timespec end);
     static void onCoreDone(void* self, uint32_t id, int seq);
     static void onCoreError(void* self, uint32_t id, int seq, int result, const char* message);
 
