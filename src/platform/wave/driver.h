@@ -12,7 +12,10 @@
 // on a capture thread of its own. That thread only copies samples into queued buffers, marks them
 // done and calls the WaveBufferDone notifier; it runs none of the program's code, touches no
 // widget and allocates nothing per block. The queue of buffers is shared between the two threads
-// only behind the driver's own lock.
+// only behind the driver's own lock. The capture thread is an ordinary thread: where a sound
+// server runs its graph's cycles on a realtime thread inside the program (PipeWire's data
+// thread), that thread only wakes the capture thread, and runs none of the driver's code: no lock
+// of the driver's, no allocation, no notifier.
 
 #include "platform/wave/wave_types.h"
 
