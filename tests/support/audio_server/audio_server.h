@@ -45,11 +45,11 @@ public:
     // and a client configuration inside the server's directory). They hold across restart().
     virtual std::vector<std::string> clientEnvironment() const = 0;
     // KEY=VALUE entries that give a program started on this desktop the sound server as a
-    // desktop session gives it. On PulseAudio they are clientEnvironment(). On PipeWire they name
-    // no PULSE_SERVER: PIPEWIRE_RUNTIME_DIR leads a native client to the daemon's socket, and
-    // PULSE_RUNTIME_PATH, a cookie and a client configuration lead libpulse to the PulseAudio
-    // service's socket where it finds it on a desktop, in the runtime folder. They hold across
-    // restart().
+    // desktop session gives it, with no PULSE_SERVER: PULSE_RUNTIME_PATH, a cookie and a client
+    // configuration lead libpulse to the PulseAudio socket where it finds it on a desktop, in the
+    // runtime folder (the daemon's, or PipeWire's PulseAudio service's), and PIPEWIRE_RUNTIME_DIR
+    // leads a native client to PipeWire's socket (a folder without one on PulseAudio). They hold
+    // across restart().
     virtual std::vector<std::string> desktopEnvironment() const = 0;
     // The server's temporary directory, where a test may keep files that go with the server.
     virtual std::string directory() const = 0;

@@ -19,7 +19,10 @@ public:
     {
         return daemon_.clientEnvironment();
     }
-    std::vector<std::string> desktopEnvironment() const override { return clientEnvironment(); }
+    // As a PulseAudio desktop session has it: the daemon's socket in the runtime folder that
+    // PULSE_RUNTIME_PATH names, where libpulse looks when PULSE_SERVER is unset, and no PipeWire
+    // on the session's socket.
+    std::vector<std::string> desktopEnvironment() const override;
     std::string directory() const override { return daemon_.directory(); }
     std::optional<std::string> pactl(const std::vector<std::string>& arguments) const override
     {

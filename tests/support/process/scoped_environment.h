@@ -24,7 +24,9 @@
 class ScopedEnvironment {
 public:
     // entries: KEY=VALUE, as clientEnvironment() gives them; a later entry of the same name wins.
-    explicit ScopedEnvironment(const Environment& entries);
+    // removed: names unset first, as a desktop session leaves them unset.
+    explicit ScopedEnvironment(
+        const Environment& entries, const std::vector<std::string>& removed = {});
     ~ScopedEnvironment();
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
