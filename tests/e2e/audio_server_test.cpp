@@ -87,7 +87,7 @@ TEST_P(AudioServerTest, DesktopEnvironmentReachesTheServer)
     const Environment desktop = server_->desktopEnvironment();
     const bool namesPulseServer = std::any_of(desktop.begin(), desktop.end(),
         [](const std::string& entry) { return entry.starts_with("PULSE_SERVER="); });
-    EXPECT_EQ(namesPulseServer, GetParam() == AudioServerKind::PulseAudio);
+    EXPECT_FALSE(namesPulseServer) << "a desktop session names no PulseAudio server";
 
     const CommandResult defaultSource = runCommand({ "pactl", "get-default-source" },
         environmentWith(desktop, { "PULSE_SERVER" }), kAnswerLimit);

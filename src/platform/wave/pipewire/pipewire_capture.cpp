@@ -7,6 +7,7 @@
 #include "platform/wave/capture_writer.h"
 #include "platform/wave/driver.h"
 #include "platform/wave/mono_mix.h"
+#include "platform/wave/pipewire/pipewire_graph.h"
 #include "platform/wave/pipewire/source_target.h"
 #include "platform/wave/stall_watch.h"
 
@@ -74,7 +75,6 @@ PipeWireCapture::PipeWireCapture(HWAVEIN handle, WaveBufferDone done, const Wave
     : client_(client)
     , queue_(handle, std::move(done))
     , session_(client, [this] { lose(MMSYSERR_NODRIVER); })
-    , graph_(session_)
 {
     streamEvents_.version = PW_VERSION_STREAM_EVENTS;
     streamEvents_.state_changed = &PipeWireCapture::onStateChanged;
@@ -105,10 +105,11 @@ MMRESULT PipeWireCapture::open(const WAVEFORMATEX& format)
         return connected;
 
     PipeWireLock lock(session_);
-    if (!graph_.watch())
+    PipeWireGraph graph(session_);
+    if (!graph.watch())
         return session_.lost() ? MMSYSERR_NODRIVER : MMSYSERR_ERROR;
     // A PipeWire that runs for video only, beside PulseAudio, has nothing to record from.
-    if (!graph_.carriesAudio())
+    if (!graph.carriesAudio())
         return MMSYSERR_NODRIVER;
     if (const MMRESULT connected = connectStream(*recorded); connected != MMSYSERR_NOERROR)
         return connected;
@@ -121,8 +122,8 @@ MMRESULT PipeWireCapture::open(const WAVEFORMATEX& format)
     // stream that stays unlinked would record nothing: the sound is elsewhere.
     const std::uint32_t node = pw_stream_get_node_id(stream_);
     session_.waitUntil(
-        [&] { return state() == PW_STREAM_STATE_ERROR || graph_.linksInto(node); }, kLinkLimit);
-    if (session_.lost() || !graph_.linksInto(node))
+        [&] { return state() == PW_STREAM_STATE_ERROR || graph.linksInto(node); }, kLinkLimit);
+    if (session_.lost() || !graph.linksInto(node))
         return MMSYSERR_NODRIVER;
     linked_ = true;
     return MMSYSERR_NOERROR;

@@ -25,7 +25,6 @@
 // buffers (Stop) gives up much sooner, in the queue itself (capture_queue.h).
 
 #include "platform/wave/capture_queue.h"
-#include "platform/wave/pipewire/pipewire_graph.h"
 #include "platform/wave/pipewire/pipewire_session.h"
 #include "platform/wave/wave_client.h"
 
@@ -83,7 +82,6 @@ private:
     const WaveClient client_;
     CaptureQueue queue_;
     PipeWireSession session_;
-    PipeWireGraph graph_;
     pw_stream* stream_ = nullptr;
     // Loop thread, lock held: the session manager has linked the stream.
     bool linked_ = false;

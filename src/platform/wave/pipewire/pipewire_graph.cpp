@@ -26,7 +26,6 @@ PipeWireGraph::PipeWireGraph(PipeWireSession& session)
 PipeWireGraph::~PipeWireGraph()
 {
     if (registry_) {
-        PipeWireLock lock(session_);
         spa_hook_remove(&registryListener_);
         pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
     }

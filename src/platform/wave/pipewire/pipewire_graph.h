@@ -8,9 +8,10 @@
 // node. A desktop that keeps PulseAudio for sound may still run PipeWire for cameras and screen
 // sharing; its graph then holds no audio device, and a stream there would wait for ever.
 //
-// Threads. watch() and the questions are called with the session's lock held (PipeWireLock); the
-// registry's callbacks run on the session's loop thread, also with the lock held, and wake the
-// session's waiters when a link appears.
+// Threads. Made, asked and destroyed with the session's lock held (PipeWireLock), on the thread
+// that opens the device; the registry's callbacks run on the session's loop thread, also with the
+// lock held, and wake the session's waiters when a link appears. It watches the graph only while
+// it lives: an open keeps one for as long as it decides.
 
 #include "platform/wave/pipewire/pipewire_session.h"
 
