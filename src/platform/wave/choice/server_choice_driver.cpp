@@ -32,8 +32,8 @@ public:
     MMRESULT open(HWAVEIN* handle, const WAVEFORMATEX& format, WaveBufferDone done) override
     {
         if (!pulseServerNamed()) {
-            // The sound is not on PipeWire (no daemon, no audio in its graph, no source linked) is
-            // the one answer that sends the stream elsewhere.
+            // Only "the sound is not here" (no daemon, no audio in its graph, no source linked)
+            // sends the stream elsewhere; any other failure of PipeWire's is the answer.
             const MMRESULT native = pipeWire_.open(handle, format, done);
             if (native != MMSYSERR_NODRIVER)
                 return native;
