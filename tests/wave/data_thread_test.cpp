@@ -2,11 +2,12 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The native driver keeps off PipeWire's data thread. That thread runs the shared graph's cycles,
-// with realtime priority on a desktop: a lock it waits for, or a heap that takes its time, makes
-// every program on the graph drop out, not only this one. While the driver records on a private
-// PipeWire with a music player, every allocation and every wait for a lock on that thread is
-// counted, and there must be none; so must every lock it takes, which another thread may hold.
+// What the native driver does on PipeWire's data thread takes no lock and allocates nothing. That
+// thread runs the shared graph's cycles, with realtime priority on a desktop: a lock it waits
+// for, or a heap that takes its time, makes every program on the graph drop out, not only this
+// one. While the driver records on a private PipeWire with a music player, every allocation and
+// every lock taken on that thread is counted, and there must be none. The data thread wakes once
+// a cycle and hands the loop thread the sound once a block; both counts are printed.
 //
 // The counts come from this program's own malloc and lock functions, which stand in front of the
 // C library's for every library in the process; so this test is not built with the sanitizers,
@@ -48,8 +49,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The name the driver gives the data thread of its connection.
+// The names the driver gives the data thread of its connection and the loop thread, to which the
+// data thread hands the sound over.
 constexpr const char* kDataThreadName = "pipewire-data";
+constexpr const char* kLoopThreadName = "pipewire-loop";
 // A recording stream has settled into the graph well within this; the count then runs for some
 // fifty cycles of the graph at its default quantum.
 constexpr auto kRecordingSettles = 1s;
@@ -100,13 +103,13 @@ template <class Function> Function libraryFunction(const char* name)
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-// The data thread of the one connection open, by the name the driver gives it.
-std::optional<pid_t> findDataThread()
+// The thread of that name, of the one connection open.
+std::optional<pid_t> findThread(const std::string& wanted)
 {
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::string name;
         std::getline(std::ifstream(task.path() / "comm"), name);
-        if (name == kDataThreadName)
+        if (name == wanted)
             return static_cast<pid_t>(std::stoi(task.path().filename().string()));
     }
     return std::nullopt;
@@ -193,18 +196,23 @@ TEST(DataThreadTest, NativeRecordingNeitherAllocatesNorLocksOnTheDataThread)
     ASSERT_EQ(driver.start(handle), MMSYSERR_NOERROR);
     ASSERT_NO_FATAL_FAILURE(circulation->keepRecording(kRecordingSettles));
 
-    const auto dataThread = findDataThread();
+    const auto dataThread = findThread(kDataThreadName);
+    const auto loopThread = findThread(kLoopThreadName);
     ASSERT_TRUE(dataThread) << "no thread named " << kDataThreadName;
+    ASSERT_TRUE(loopThread) << "no thread named " << kLoopThreadName;
     const long wakeUpsBefore = wakeUps(*dataThread);
+    const long loopWakeUpsBefore = wakeUps(*loopThread);
     const std::size_t blocksBefore = circulation->handled();
     countedThread = *dataThread;
     ASSERT_NO_FATAL_FAILURE(circulation->keepRecording(kCountedSpan));
     countedThread = 0;
     const long cycles = wakeUps(*dataThread) - wakeUpsBefore;
+    const long loopWakeUps = wakeUps(*loopThread) - loopWakeUpsBefore;
     const std::size_t blocks = circulation->handled() - blocksBefore;
     EXPECT_EQ(driver.close(handle), MMSYSERR_NOERROR);
 
-    std::cout << "[ data thread ] " << blocks << " blocks, " << cycles << " wake-ups, "
+    std::cout << "[ data thread ] " << blocks << " blocks, " << cycles << " wake-ups (the loop thread "
+              << loopWakeUps << "), "
               << allocations << " allocations, " << locksTaken << " locks taken, " << lockWaits
               << " of them waited for\n";
     EXPECT_GT(cycles, 0) << "the data thread did not run";

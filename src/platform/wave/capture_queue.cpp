@@ -78,6 +78,15 @@ std::size_t CaptureQueue::queuedCount() const
     return queue_.size() - head_;
 }
 
+std::size_t CaptureQueue::bytesToCompletion() const
+{
+    std::lock_guard lock(mutex_);
+    if (head_ == queue_.size())
+        return 0;
+    const WAVEHDR& header = *queue_[head_];
+    return header.dwBufferLength - header.dwBytesRecorded;
+}
+
 MMRESULT CaptureQueue::lostReason() const
 {
     std::lock_guard lock(mutex_);

@@ -38,6 +38,9 @@ public:
     MMRESULT unprepare(WAVEHDR* header);
     bool isQueued(const WAVEHDR* header) const;
     std::size_t queuedCount() const;
+    // The bytes still to come before the buffer at the head of the queue is full; 0 when nothing
+    // is queued.
+    std::size_t bytesToCompletion() const;
     // MMSYSERR_NOERROR, or the reason the device was lost (see fail).
     MMRESULT lostReason() const;
     // Forgets the queued headers without touching them; no report is made after it returns.

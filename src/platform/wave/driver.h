@@ -14,8 +14,9 @@
 // widget and allocates nothing per block. The queue of buffers is shared between the two threads
 // only behind the driver's own lock. The capture thread is an ordinary thread: where a sound
 // server runs its graph's cycles on a realtime thread inside the program (PipeWire's data
-// thread), that thread only wakes the capture thread, and runs none of the driver's code: no lock
-// of the driver's, no allocation, no notifier.
+// thread), the driver does there only what takes no lock and allocates nothing: it takes the
+// cycle's sound and hands it over through a fixed area, waking the capture thread once a block.
+// No queue lock and no notifier run on that thread.
 
 #include "platform/wave/wave_types.h"
 

@@ -90,8 +90,9 @@ PipeWireCapture::~PipeWireCapture()
         pw_stream_destroy(stream_);
     }
     session_.stop();
-    if (watch_)
-        pw_loop_destroy_source(pw_thread_loop_get_loop(session_.loop()), watch_);
+    for (spa_source* source : { watch_, handedOver_ })
+        if (source)
+            pw_loop_destroy_source(pw_thread_loop_get_loop(session_.loop()), source);
     queue_.close();
 }
 
@@ -105,6 +106,10 @@ MMRESULT PipeWireCapture::open(const WAVEFORMATEX& format)
         return connected;
 
     PipeWireLock lock(session_);
+    handedOver_ = pw_loop_add_event(
+        pw_thread_loop_get_loop(session_.loop()), &PipeWireCapture::onHandedOver, this);
+    if (!handedOver_)
+        return MMSYSERR_NOMEM;
     PipeWireGraph graph(session_);
     if (!graph.watch())
         return session_.lost() ? MMSYSERR_NODRIVER : MMSYSERR_ERROR;
@@ -151,11 +156,10 @@ MMRESULT PipeWireCapture::connectStream(spa_audio_info_raw recorded)
     spa_pod_builder_init(&builder, formatBytes.data(), formatBytes.size());
     const spa_pod* offered[]
         = { spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat, &recorded) };
-    // No realtime processing: the capture callback runs on the loop thread, which the data thread
-    // wakes as each cycle ends. The data thread then runs only the library's own realtime-safe
-    // code, and the queue's lock and the window's notices stay off it.
-    const auto flags = static_cast<pw_stream_flags>(
-        PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_INACTIVE | PW_STREAM_FLAG_MAP_BUFFERS);
+    // The capture callback runs on the data thread, as each cycle ends, and hands the cycle's
+    // sound over to the loop thread (cycle_handover.h).
+    const auto flags = static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT
+        | PW_STREAM_FLAG_INACTIVE | PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS);
     if (pw_stream_connect(stream_, PW_DIRECTION_INPUT, PW_ID_ANY, flags, offered, 1) < 0)
         return MMSYSERR_ERROR;
     return MMSYSERR_NOERROR;
@@ -202,6 +206,8 @@ void PipeWireCapture::onProcess(void* self)
         capture->take(*buffer->buffer);
         pw_stream_queue_buffer(capture->stream_, buffer);
     }
+    if (capture->handover_.wakeDue())
+        pw_loop_signal_event(pw_thread_loop_get_loop(capture->session_.loop()), capture->handedOver_);
 }
 
 void PipeWireCapture::take(const spa_buffer& cycle)
@@ -215,8 +221,20 @@ void PipeWireCapture::take(const spa_buffer& cycle)
         return;
     // A cycle without memory is written as silence, so the buffers keep time.
     const void* samples = data.data ? static_cast<const std::byte*>(data.data) + offset : nullptr;
-    writeCaptured(queue_, samples, bytes, monoBits_, mixed_);
+    writeCaptured(handover_, samples, bytes, monoBits_, mixed_);
     lastProgress_ = now();
+}
+
+void PipeWireCapture::onHandedOver(void* self, std::uint64_t)
+{
+    auto* capture = static_cast<PipeWireCapture*>(self);
+    // Asks to be woken when the head buffer can be completed, then looks once more: sound the
+    // data thread wrote meanwhile, under the earlier request, would otherwise wait a cycle.
+    do {
+        capture->handover_.readAll(
+            [capture](const std::byte* data, std::size_t bytes) { capture->queue_.write(data, bytes); });
+        capture->handover_.wakeAt(capture->queue_.bytesToCompletion());
+    } while (capture->handover_.wakeDue());
 }
 
 void PipeWireCapture::onWatch(void* self, std::uint64_t)

@@ -13,18 +13,20 @@
 // program run more cycles; the block's latency is paid within one quantum of the graph.
 //
 // Threads. open, start, queue() and the destructor are called on the thread that makes the wave
-// calls. The session's loop thread is the capture thread: the context's data thread, which runs
-// the graph's cycles with realtime priority on a desktop, wakes it as each cycle ends, and it
-// takes the stream's buffers, mixes a mono format down from the stereo it records (mono_mix.h)
-// and copies them into the queued buffers (CaptureQueue::write). So nothing of the driver runs on
-// the data thread: it takes no lock of ours and allocates nothing, and a slow window never makes
-// the shared graph late. The loop thread also learns of a failed or removed stream or a lost
-// daemon and completes the queued buffers (CaptureQueue::fail), and runs the stall watch: once
+// calls. The context's data thread runs the graph's cycles, with realtime priority on a desktop:
+// as each cycle ends it takes the stream's buffers, mixes a mono format down from the stereo it
+// records (mono_mix.h) and hands the sound over (cycle_handover.h), without a lock or an
+// allocation, so the shared graph is never late for the program's sake. The session's loop
+// thread is the capture thread: woken once the head buffer can be completed, it copies the sound
+// into the queued buffers (CaptureQueue::write), which reports them. It also learns of a failed
+// or removed stream or a lost daemon and completes the queued buffers (CaptureQueue::fail), and
+// runs the stall watch: once
 // capture runs, a daemon that sends nothing while buffers have been queued for kStallLimit
 // (stopped by a debugger, wedged) fails the device with MMSYSERR_ERROR. A program waiting for its
 // buffers (Stop) gives up much sooner, in the queue itself (capture_queue.h).
 
 #include "platform/wave/capture_queue.h"
+#include "platform/wave/pipewire/cycle_handover.h"
 #include "platform/wave/pipewire/pipewire_session.h"
 #include "platform/wave/wave_client.h"
 
@@ -67,8 +69,9 @@ private:
     static void onStateChanged(
         void* self, pw_stream_state old, pw_stream_state state, const char* error);
     static void onProcess(void* self);
+    static void onHandedOver(void* self, std::uint64_t count);
     static void onWatch(void* self, std::uint64_t expirations);
-    // Capture thread: the sound of one graph cycle, mixed down when asked, into the queue.
+    // Data thread: the sound of one graph cycle, mixed down when asked, handed over.
     void take(const spa_buffer& cycle);
     // Loop thread: the device is lost for the reason, once.
     void lose(MMRESULT reason);
@@ -90,8 +93,12 @@ private:
     // Bits per sample of the mono format the driver mixes to; 0 when the stream is queued as
     // it comes.
     WORD monoBits_ = 0;
-    // Capture thread: the mono samples of one step of the mix.
+    // Data thread: the mono samples of one step of the mix.
     std::array<std::byte, kMixFrames * sizeof(std::int16_t)> mixed_ {};
+    // The sound on its way from the data thread, and the loop's event that the data thread
+    // signals when enough of it waits.
+    CycleHandover handover_;
+    spa_source* handedOver_ = nullptr;
     // Loop thread: the watch's timer. Either thread: when sound last came, or the queue was last
     // seen empty (monotonic clock).
     spa_source* watch_ = nullptr;
