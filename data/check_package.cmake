@@ -6,9 +6,9 @@
 # maintainer, the library dependencies that dpkg-shlibdeps found in the binary) and what it puts
 # on a system, unpacked into a temporary root with dpkg -x: the program, the desktop files, the
 # copyright file, the changelog and the manual page. Run with cmake -P; CPACK (the cpack
-# program), BUILD_DIR, WORK_DIR, APP_ID, VERSION and RELEASE_DATE (YYYY-MM-DD) are given on the
-# command line.
-foreach(var CPACK BUILD_DIR WORK_DIR APP_ID VERSION RELEASE_DATE)
+# program), BUILD_DIR, WORK_DIR, APP_ID, VERSION, RELEASE_DATE (YYYY-MM-DD) and HOMEPAGE are
+# given on the command line.
+foreach(var CPACK BUILD_DIR WORK_DIR APP_ID VERSION RELEASE_DATE HOMEPAGE)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")
     endif()
@@ -48,6 +48,10 @@ run(dpkg-deb --field ${packages} Maintainer)
 string(STRIP "${output}" maintainer)
 if(NOT maintainer STREQUAL "The Spectrum Analysis developers <developers@spectrum-analysis.invalid>")
     message(FATAL_ERROR "maintainer: ${maintainer}")
+endif()
+run(dpkg-deb --field ${packages} Homepage)
+if(NOT output STREQUAL "${HOMEPAGE}\n")
+    message(FATAL_ERROR "homepage: ${output}, the project's is ${HOMEPAGE}")
 endif()
 # The libraries the binary links must be dependencies; the plugins Qt loads and the window's font
 # are named by hand.
