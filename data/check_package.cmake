@@ -54,11 +54,12 @@ if(NOT output STREQUAL "${HOMEPAGE}\n")
     message(FATAL_ERROR "homepage: ${output}, the project's is ${HOMEPAGE}")
 endif()
 # The libraries the binary links must be dependencies; the plugins Qt loads and the window's font
-# are named by hand.
+# are named by hand. Debian 13 renamed some libraries for its 64-bit time_t (libqt6core6t64,
+# libpipewire-0.3-0t64): either name is the library.
 run(dpkg-deb --field ${packages} Depends)
 foreach(dependency libc6 libstdc\\+\\+6 libpulse0 libpipewire-0.3-0 libqt6core6 libqt6gui6 libqt6widgets6
-        qt6-qpa-plugins fonts-liberation)
-    if(NOT output MATCHES "(^|, )${dependency}( |,|\n)")
+        qt6-qpa-plugins qt6-svg-plugins fonts-liberation)
+    if(NOT output MATCHES "(^|, )${dependency}(t64)?( |,|\n)")
         message(FATAL_ERROR "Depends lacks ${dependency}: ${output}")
     endif()
 endforeach()
