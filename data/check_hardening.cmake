@@ -23,16 +23,13 @@ find_program(DPKG_DEB dpkg-deb REQUIRED)
 find_program(READELF readelf REQUIRED)
 
 set(hardening_options)
-if(CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
-    execute_process(COMMAND ${CXX_COMPILER} -print-file-name=Scrt1.o
-        OUTPUT_VARIABLE start_file OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${READELF} -n ${start_file}
-        OUTPUT_VARIABLE notes COMMAND_ERROR_IS_FATAL ANY)
-    if(NOT notes MATCHES "x86 feature: IBT, SHSTK")
-        list(APPEND hardening_options --nocfprotection)
-        message(STATUS "${start_file} is not marked for control-flow protection: "
-            "no program linked with it can be")
-    endif()
+execute_process(COMMAND ${CXX_COMPILER} -print-file-name=Scrt1.o
+    OUTPUT_VARIABLE start_file OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${READELF} -n ${start_file} OUTPUT_VARIABLE notes COMMAND_ERROR_IS_FATAL ANY)
+if(NOT notes MATCHES "x86 feature: IBT, SHSTK")
+    list(APPEND hardening_options --nocfprotection)
+    message(STATUS "${start_file} is not marked for control-flow protection: "
+        "no program linked with it can be")
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/build_package.cmake)
