@@ -4,14 +4,16 @@
 
 # Builds the Debian package from the build tree and has hardening-check (devscripts) examine the
 # program in it, as installed: stack protector, fortified functions, PIE, read-only relocations,
-# immediate binding and control-flow protection must all be found. Its report is printed for the
-# record. Run with cmake -P; CPACK (the cpack program), BUILD_DIR, WORK_DIR and CXX_COMPILER are
+# immediate binding, and control-flow protection where it can be had, must all be found. Its
+# report is printed for the record. Run with cmake -P; CPACK (the cpack program), BUILD_DIR, WORK_DIR and CXX_COMPILER are
 # given on the command line.
 #
-# A program is marked as control-flow protected (the x86 feature note IBT, SHSTK) only when every
-# object linked into it is, the C library's start files too. Neither Debian 12's nor Debian 13's
-# are, so no program of theirs is marked, however it is compiled; where the start files lack the
-# note, hardening-check is told not to require it, and says so in its report ("ignored").
+# Control-flow protection is a note in the program, x86's (IBT, SHSTK) or arm64's (BTI, PAC),
+# that the linker writes only when every object linked in carries it, the C library's start files
+# too. hardening-check asks for both architectures' notes (Debian 13's version; Debian 12's knows
+# only x86's). Where the start files lack a note, no program linked with them can carry it, however
+# it is compiled (Debian 12 and 13 on amd64 lack x86's; an amd64 program has no arm64 note at
+# all), so that note is not required, and the report says "ignored".
 foreach(var CPACK BUILD_DIR WORK_DIR CXX_COMPILER)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")
@@ -22,15 +24,22 @@ find_program(HARDENING_CHECK hardening-check REQUIRED)
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 find_program(READELF readelf REQUIRED)
 
-set(hardening_options)
+execute_process(COMMAND ${HARDENING_CHECK} --help OUTPUT_VARIABLE checker_help)
 execute_process(COMMAND ${CXX_COMPILER} -print-file-name=Scrt1.o
     OUTPUT_VARIABLE start_file OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${READELF} -n ${start_file} OUTPUT_VARIABLE notes COMMAND_ERROR_IS_FATAL ANY)
-if(NOT notes MATCHES "x86 feature: IBT, SHSTK")
-    list(APPEND hardening_options --nocfprotection)
-    message(STATUS "${start_file} is not marked for control-flow protection: "
-        "no program linked with it can be")
-endif()
+set(hardening_options)
+foreach(entry "--nocfprotection=x86 feature: IBT, SHSTK"
+        "--nobranchprotection=AArch64 feature: BTI, PAC")
+    string(REGEX REPLACE "=.*" "" option "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" note "${entry}")
+    string(FIND "${checker_help}" "${option}" known)
+    string(FIND "${notes}" "${note}" marked)
+    if(NOT known EQUAL -1 AND marked EQUAL -1)
+        list(APPEND hardening_options ${option})
+        message(STATUS "${start_file} lacks the note \"${note}\": ${option}")
+    endif()
+endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/build_package.cmake)
 
