@@ -121,7 +121,8 @@ void analyseBlock(benchmark::State& state)
     const auto vScale = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
         const FramePeaks peaks = assembleFrame(w.blocks.older, w.blocks.newer, w.hanning, w.frame);
-        const float level = analyseFrame(w.engine, w.frame, vScale, peaks, w.spectrum, w.plotVal);
+        // Not const: Google Benchmark 1.9 deprecates DoNotOptimize of a const value.
+        float level = analyseFrame(w.engine, w.frame, vScale, peaks, w.spectrum, w.plotVal);
         benchmark::DoNotOptimize(level);
         benchmark::DoNotOptimize(w.plotVal.data());
         benchmark::ClobberMemory();

@@ -11,12 +11,23 @@ namespace {
 // The aggregates to prefer, best first.
 constexpr const char* kPreferredAggregates[] = { "min", "median", "mean" };
 
+// A run that failed or was skipped has no times to take. Google Benchmark 1.8 replaced the run's
+// error flag with the reason it was skipped; whichever the installed version has is read.
+template <typename BenchmarkRun> bool skippedOrFailed(const BenchmarkRun& run)
+{
+    if constexpr (requires(const BenchmarkRun& r) { r.skipped; }) {
+        return run.skipped != decltype(run.skipped) {};
+    } else {
+        return run.error_occurred;
+    }
+}
+
 } // namespace
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     for (const Run& run : runs) {
-        if (run.iterations <= 0 || run.error_occurred) {
+        if (run.iterations <= 0 || skippedOrFailed(run)) {
             continue;
         }
         // What the console shows, in the run's own time unit, brought back to seconds.

@@ -29,12 +29,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # Libraries linked into the binary are found by dpkg-shlibdeps; what Qt loads at run time as
 # plugins is not, so it is named here: the X11 platform plugin and the SVG icon engine that draws
-# the window icon. The window's 11-pixel face is Liberation Sans: a wider fallback would wrap the
+# the window icon. The engine came with libqt6svg6 up to Debian 12; from Qt 6.7.2-5 (Debian 13) it
+# is in qt6-svg-plugins, so either satisfies the dependency and a package built on one release
+# gets the icon on the other. The window's 11-pixel face is Liberation Sans: a wider fallback would wrap the
 # About box's lines and crowd the labels. Recording needs a PulseAudio server, or PipeWire's
 # PulseAudio service; Wayland desktops run it natively with Qt's Wayland platform plugin (without
 # it, through XWayland).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, qt6-svg-plugins | libqt6svg6 (<< 6.7.2-5~), fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, qt6-wayland")
 
 include(CPack)

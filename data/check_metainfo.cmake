@@ -3,9 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Validates the AppStream metainfo pedantically and checks that its newest release is the
-# project's version, on its release date. Run with cmake -P; METAINFO, VERSION and RELEASE_DATE
-# are given on the command line.
-foreach(var METAINFO VERSION RELEASE_DATE)
+# project's version, on its release date, and that its homepage is the project's. Run with
+# cmake -P; METAINFO, VERSION, RELEASE_DATE and HOMEPAGE are given on the command line.
+foreach(var METAINFO VERSION RELEASE_DATE HOMEPAGE)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")
     endif()
@@ -15,10 +15,13 @@ find_program(APPSTREAMCLI appstreamcli REQUIRED)
 execute_process(COMMAND ${APPSTREAMCLI} validate --pedantic --no-net ${METAINFO}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 # One note stays: the id has upper-case letters, in the reverse-DNS form it is published under.
+# AppStream 1.0 replaced <developer_name> by <developer>, which 0.16 (Debian 12) does not know
+# yet and notes as an unknown tag.
 string(REGEX MATCHALL "(^|\n)[EWIP]: [^\n]*" notes "${output}")
 foreach(note ${notes})
     string(STRIP "${note}" note)
-    if(NOT note MATCHES "^P: [^ ]+: cid-contains-uppercase-letter$")
+    if(NOT note MATCHES "^P: [^ ]+: cid-contains-uppercase-letter$"
+            AND NOT note MATCHES "^I: [^ ]+: unknown-tag developer$")
         message(FATAL_ERROR "appstreamcli validate --pedantic: ${note}\n${output}")
     endif()
 endforeach()
@@ -36,7 +39,8 @@ if(NOT CMAKE_MATCH_1 STREQUAL VERSION OR NOT CMAKE_MATCH_2 STREQUAL RELEASE_DATE
 endif()
 foreach(element "<project_license>GPL-3.0-or-later</project_license>"
         "<metadata_license>CC0-1.0</metadata_license>"
-        "<developer_name>The Spectrum Analysis developers</developer_name>")
+        "<name>The Spectrum Analysis developers</name>"
+        "<url type=\"homepage\">${HOMEPAGE}</url>")
     string(FIND "${metainfo}" "${element}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "${METAINFO} lacks ${element}")

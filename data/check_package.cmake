@@ -6,9 +6,9 @@
 # maintainer, the library dependencies that dpkg-shlibdeps found in the binary) and what it puts
 # on a system, unpacked into a temporary root with dpkg -x: the program, the desktop files, the
 # copyright file, the changelog and the manual page. Run with cmake -P; CPACK (the cpack
-# program), BUILD_DIR, WORK_DIR, APP_ID, VERSION and RELEASE_DATE (YYYY-MM-DD) are given on the
-# command line.
-foreach(var CPACK BUILD_DIR WORK_DIR APP_ID VERSION RELEASE_DATE)
+# program), BUILD_DIR, WORK_DIR, APP_ID, VERSION, RELEASE_DATE (YYYY-MM-DD) and HOMEPAGE are
+# given on the command line.
+foreach(var CPACK BUILD_DIR WORK_DIR APP_ID VERSION RELEASE_DATE HOMEPAGE)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")
     endif()
@@ -49,12 +49,17 @@ string(STRIP "${output}" maintainer)
 if(NOT maintainer STREQUAL "The Spectrum Analysis developers <developers@spectrum-analysis.invalid>")
     message(FATAL_ERROR "maintainer: ${maintainer}")
 endif()
+run(dpkg-deb --field ${packages} Homepage)
+if(NOT output STREQUAL "${HOMEPAGE}\n")
+    message(FATAL_ERROR "homepage: ${output}, the project's is ${HOMEPAGE}")
+endif()
 # The libraries the binary links must be dependencies; the plugins Qt loads and the window's font
-# are named by hand.
+# are named by hand. Debian 13 renamed some libraries for its 64-bit time_t (libqt6core6t64,
+# libpipewire-0.3-0t64): either name is the library.
 run(dpkg-deb --field ${packages} Depends)
 foreach(dependency libc6 libstdc\\+\\+6 libpulse0 libpipewire-0.3-0 libqt6core6 libqt6gui6 libqt6widgets6
-        qt6-qpa-plugins fonts-liberation)
-    if(NOT output MATCHES "(^|, )${dependency}( |,|\n)")
+        qt6-qpa-plugins qt6-svg-plugins fonts-liberation)
+    if(NOT output MATCHES "(^|, )${dependency}(t64)?( |,|\n)")
         message(FATAL_ERROR "Depends lacks ${dependency}: ${output}")
     endif()
 endforeach()

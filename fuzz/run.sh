@@ -18,7 +18,7 @@ werror=OFF
 build=build/fuzz
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DSPECTRUM_FUZZ=ON -DSPECTRUM_WERROR="$werror"
+    -DCMAKE_CXX_COMPILER=clang++ -DSPECTRUM_FUZZ=ON -DSPECTRUM_WERROR="$werror"
 cmake --build "$build"
 
 # target, longest input in bytes (scale code and two blocks; two records and a volume word)

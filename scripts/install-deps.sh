@@ -4,34 +4,70 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Installs the Debian packages needed to build, run and test the program.
+# Installs the Debian packages needed to build and run the program (`install-deps.sh program`,
+# what start.sh needs), or those and the test bench (`install-deps.sh test`). Only names that
+# Debian 12 and 13 both have are written here: each release installs its own versions.
 # Runs as root, or through sudo; does nothing when everything is already there.
 set -euo pipefail
 
-packages=(
-    # toolchain
-    g++ cmake ninja-build pkg-config git python3
-    # program
-    qt6-base-dev libqt6svg6 libpulse-dev libpipewire-0.3-dev libxcb1-dev fonts-liberation
+program_packages=(
+    # the compiler and the build
+    g++ cmake ninja-build pkg-config
+    # the libraries the program links
+    qt6-base-dev libpulse-dev libpipewire-0.3-dev libxcb1-dev
+    # what running needs: Qt's X11 and Wayland platform plugins, the SVG icon engine, the face
+    qt6-qpa-plugins qt6-wayland libqt6svg6 fonts-liberation
+)
+
+# Packages only some releases have, installed where the release offers them: Debian 13 moved
+# Qt's SVG icon engine, which draws the window icon, out of libqt6svg6 into qt6-svg-plugins.
+program_packages_where_offered=(qt6-svg-plugins)
+
+test_packages=(
+    git python3
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libx11-dev libxext-dev
     pulseaudio pulseaudio-utils xvfb xdotool x11-apps x11-utils imagemagick openbox
     desktop-file-utils appstream dpkg-dev file xclip gdb
-    # the package, the metainfo and every file's licence, as Debian and REUSE check them
-    lintian reuse
-    # fuzzing and the thread sanitizer build
-    clang-14 libclang-rt-14-dev
+    # the package, the metainfo and every file's licence, as Debian and REUSE check them; the
+    # program's hardening, as hardening-check sees it
+    lintian reuse devscripts
+    # fuzzing: the release's own clang and its sanitizer and libFuzzer runtimes
+    clang libclang-rt-dev
     # the desktops people run: PipeWire with its tools (pw-cli, pw-cat, pw-profiler) and its
     # PulseAudio service, Wayland
-    pipewire pipewire-bin pipewire-pulse wireplumber dbus weston qt6-wayland
+    pipewire pipewire-bin pipewire-pulse wireplumber dbus weston
 )
+
+case "${1:-}" in
+program) packages=("${program_packages[@]}") ;;
+test) packages=("${program_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: $0 program|test" >&2
+    exit 2
+    ;;
+esac
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+# Those of the packages not yet installed that apt's lists offer.
+offered_missing() {
+    local package
+    for package in "$@"; do
+        if ! installed "$package" && apt-cache show --no-all-versions "$package" >/dev/null 2>&1
+        then
+            echo "$package"
+        fi
+    done
+}
 
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
+    installed "$package" || missing+=("$package")
 done
+mapfile -t -O ${#missing[@]} missing < <(offered_missing "${program_packages_where_offered[@]}")
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -43,6 +79,10 @@ else
     exit 1
 fi
 
-echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update
+# A fresh system's lists were empty before the update: what it offers is known only now.
+for package in $(offered_missing "${program_packages_where_offered[@]}"); do
+    [[ " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
+done
+echo "Installing: ${missing[*]}"
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

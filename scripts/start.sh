@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-cmake --preset default
-cmake --build --preset default --target spectrum-analysis
-exec build/default/src/app/spectrum-analysis "$@"
+bash scripts/install-deps.sh program
+cmake --preset program
+cmake --build --preset program
+exec build/program/src/app/spectrum-analysis "$@"

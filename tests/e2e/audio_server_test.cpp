@@ -108,8 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Server, AudioServerTest,
 
 namespace {
 
-// WirePlumber's log lines for a configuration file read and a plugin started.
-constexpr const char* kReadsFile = "loading config file: ";
+// WirePlumber's log lines for a configuration file read (a Lua file in 0.4, a SPA-JSON fragment
+// in 0.5) and a plugin started (both).
+constexpr const char* kReadsLuaFile = "loading config file: ";
+constexpr const char* kReadsFragment = "opening fragment file: ";
 constexpr const char* kStartsPlugin = "enabling plugin '";
 // Where the machine's own WirePlumber configuration lives; the server's is elsewhere.
 const char* const kSystemFolders[] = { "/usr/share/wireplumber/", "/etc/wireplumber/" };
@@ -121,15 +123,16 @@ struct FileRead {
     bool system;
 };
 
-std::vector<FileRead> configurationFilesRead(const std::string& log)
+// The files read as the log line `reads` announces them.
+std::vector<FileRead> configurationFilesRead(const std::string& log, const std::string& reads)
 {
     std::vector<FileRead> files;
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {
-        const auto at = line.find(kReadsFile);
+        const auto at = line.find(reads);
         if (at == std::string::npos)
             continue;
-        const std::filesystem::path path = line.substr(at + std::string(kReadsFile).size());
+        const std::filesystem::path path = line.substr(at + reads.size());
         const bool system = std::any_of(std::begin(kSystemFolders), std::end(kSystemFolders),
             [&](const char* folder) { return path.string().starts_with(folder); });
         files.push_back({ path.parent_path().filename(), path.filename(), system });
@@ -149,37 +152,49 @@ class SessionManagerTest : public ::testing::TestWithParam<AudioServerKind> { };
 
 // The private WirePlumber must never open the machine's sound cards, cameras or Bluetooth
 // devices, nor load the logind module, without which it also runs where systemd does not.
+// WirePlumber 0.4 (Debian 12) is configured in Lua, 0.5 (Debian 13) in SPA-JSON fragments: the log
+// tells which one ran, and each is checked for reading the server's own settings.
 TEST_P(SessionManagerTest, WirePlumberStartsNoDeviceMonitorAndNoLogind)
 {
     const PipeWireServer server;
     const std::string log = server.sessionManagerLog();
 
-    // In the folders that start the monitors, the server's own settings come after the
-    // system's (50-*-config.lua) and before the file that starts what is on (90-enable-all.lua).
-    const auto files = configurationFilesRead(log);
-    for (const char* folder : { "main.lua.d", "bluetooth.lua.d" }) {
-        SCOPED_TRACE(folder);
-        int ours = 0;
-        bool systemSettingsDone = false;
-        bool enabled = false;
-        for (const FileRead& file : files) {
-            if (file.folder != folder)
-                continue;
-            if (!file.system) {
-                ++ours;
-                EXPECT_TRUE(systemSettingsDone && !enabled) << file.name << " read out of turn";
-            } else if (file.name.starts_with("50-")) {
-                systemSettingsDone = true;
-                EXPECT_EQ(ours, 0) << file.name << " read after ours";
-            } else if (file.name == "90-enable-all.lua") {
-                enabled = true;
+    if (log.find(kReadsLuaFile) != std::string::npos) {
+        // In the folders that start the monitors, the server's own settings come after the
+        // system's (50-*-config.lua) and before the file that starts what is on
+        // (90-enable-all.lua).
+        const auto files = configurationFilesRead(log, kReadsLuaFile);
+        for (const char* folder : { "main.lua.d", "bluetooth.lua.d" }) {
+            SCOPED_TRACE(folder);
+            int ours = 0;
+            bool systemSettingsDone = false;
+            bool enabled = false;
+            for (const FileRead& file : files) {
+                if (file.folder != folder)
+                    continue;
+                if (!file.system) {
+                    ++ours;
+                    EXPECT_TRUE(systemSettingsDone && !enabled) << file.name << " read out of turn";
+                } else if (file.name.starts_with("50-")) {
+                    systemSettingsDone = true;
+                    EXPECT_EQ(ours, 0) << file.name << " read after ours";
+                } else if (file.name == "90-enable-all.lua") {
+                    enabled = true;
+                }
             }
+            EXPECT_GT(ours, 0) << log;
+            EXPECT_TRUE(enabled) << log;
         }
-        EXPECT_GT(ours, 0) << log;
-        EXPECT_TRUE(enabled) << log;
+        EXPECT_TRUE(startsPlugin(log, "script:policy-node.lua")) << log;
+    } else {
+        // The server's own fragment is merged into the profile; the policy still links streams.
+        const auto files = configurationFilesRead(log, kReadsFragment);
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const FileRead& file) {
+            return !file.system && file.folder == "wireplumber.conf.d";
+        })) << log;
+        EXPECT_TRUE(startsPlugin(log, "script:linking/link-target.lua")) << log;
     }
-    // What was started: the policy, but no monitor and no logind.
-    EXPECT_TRUE(startsPlugin(log, "script:policy-node.lua")) << log;
+    // What was started: no monitor and no logind.
     EXPECT_EQ(log.find(std::string(kStartsPlugin) + "script:monitors/"), std::string::npos) << log;
     EXPECT_FALSE(startsPlugin(log, "logind")) << log;
 }

@@ -93,10 +93,11 @@ std::optional<QPoint> findPlot(const QImage& screen)
     return std::nullopt;
 }
 
-// The last app id the program set on a toplevel, from its Wayland protocol log.
+// The last app id the program set on a toplevel, from its Wayland protocol log. libwayland 1.23
+// (Debian 13) writes an object's id after '#' where 1.21 (Debian 12) wrote '@'.
 std::optional<std::string> appIdIn(const std::string& protocolLog)
 {
-    static const std::regex request(R"re(xdg_toplevel@\d+\.set_app_id\("([^"]*)"\))re");
+    static const std::regex request(R"re(xdg_toplevel[@#]\d+\.set_app_id\("([^"]*)"\))re");
     std::optional<std::string> id;
     for (auto it = std::sregex_iterator(protocolLog.begin(), protocolLog.end(), request);
          it != std::sregex_iterator(); ++it)

@@ -38,7 +38,8 @@ bool carriesApplicationIcon(const Desktop& desktop, WindowId window)
 
 } // namespace
 
-// The executable embeds the SVG of data/icons; drawing it needs Qt's SVG icon engine (libqt6svg6).
+// The executable embeds the SVG of data/icons; drawing it needs Qt's SVG icon engine (libqt6svg6 on
+// Debian 12, qt6-svg-plugins from Debian 13).
 TEST_F(EndToEndTest, TheWindowAndTheMessageBoxesCarryTheApplicationIcon)
 {
     startProgram();

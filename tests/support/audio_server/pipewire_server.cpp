@@ -31,7 +31,10 @@ constexpr std::size_t kVideoOnlyPrograms = 2;
 // WirePlumber makes the session's metadata, where the defaults live, once it manages the graph.
 constexpr const char* kSessionMetadataFound = "Found \"default\" metadata";
 
-// WirePlumber (0.4) runs the files of each configuration folder in the order of their names,
+// The session manager must start no device monitor and no logind module. Each WirePlumber reads
+// only the files of its own kind, so both kinds are written.
+//
+// WirePlumber 0.4 runs the Lua files of each configuration folder in the order of their names,
 // the system's and ours together. The system's 50-*-config.lua switch the device monitors on and
 // its 90-enable-all.lua starts what is on, so ours sit between the two. The Bluetooth monitor
 // would also load the logind module, which ends WirePlumber on a machine without systemd.
@@ -42,6 +45,19 @@ constexpr const char* kNoDeviceMonitors = "alsa_monitor.enabled = false\n"
 constexpr const char* kNoBluetoothFile = "bluetooth.lua.d/60-no-bluetooth.lua";
 constexpr const char* kNoBluetooth = "bluez_monitor.enabled = false\n"
                                      "bluez_monitor.properties[\"with-logind\"] = false\n";
+// WirePlumber 0.5 reads no Lua configuration: its profile names the features it loads, and a
+// SPA-JSON fragment merged into it switches off the hardware features (the ALSA, Bluetooth and
+// camera monitors) and logind, with Bluetooth's seat monitoring that would want it.
+constexpr const char* kNoDevicesFragmentFile = "wireplumber.conf.d/60-no-devices.conf";
+constexpr const char* kNoDevicesFragment = "wireplumber.profiles = {\n"
+                                           "  main = {\n"
+                                           "    hardware.audio = disabled\n"
+                                           "    hardware.bluetooth = disabled\n"
+                                           "    hardware.video-capture = disabled\n"
+                                           "    support.logind = disabled\n"
+                                           "    monitor.bluez.seat-monitoring = disabled\n"
+                                           "  }\n"
+                                           "}\n";
 // Information level: WirePlumber logs each configuration file it reads and each plugin it
 // starts, which tells what it did with the files above.
 constexpr const char* kSessionManagerLogLevel = "WIREPLUMBER_DEBUG=I";
@@ -103,8 +119,10 @@ void PipeWireServer::writeConfiguration() const
     const std::string wireplumber = directory_ + "/config/wireplumber";
     std::filesystem::create_directories(wireplumber + "/main.lua.d");
     std::filesystem::create_directories(wireplumber + "/bluetooth.lua.d");
+    std::filesystem::create_directories(wireplumber + "/wireplumber.conf.d");
     std::ofstream(wireplumber + "/" + kNoDeviceMonitorsFile) << kNoDeviceMonitors;
     std::ofstream(wireplumber + "/" + kNoBluetoothFile) << kNoBluetooth;
+    std::ofstream(wireplumber + "/" + kNoDevicesFragmentFile) << kNoDevicesFragment;
     std::ofstream(directory_ + "/client.conf") << "autospawn = no\n";
 }
 
