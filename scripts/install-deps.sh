@@ -12,7 +12,8 @@ packages=(
     # toolchain
     g++ cmake ninja-build pkg-config git python3
     # program
-    qt6-base-dev libqt6svg6 libpulse-dev libpipewire-0.3-dev libxcb1-dev fonts-liberation
+    qt6-base-dev libqt6svg6 libpulse-dev libpipewire-0.3-dev libxcb1-dev libxcb-shm0-dev
+    fonts-liberation
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libx11-dev libxext-dev
     pulseaudio pulseaudio-utils xvfb xdotool x11-apps x11-utils imagemagick openbox
