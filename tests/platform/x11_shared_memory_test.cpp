@@ -5,8 +5,9 @@
 // Which way a panel's pixels go to the X server, and what that costs the socket: through a
 // segment shared with a local server that offers MIT-SHM, a few words a change; through the
 // socket, every pixel, where the server has no MIT-SHM or cannot share memory with the program (a
-// display reached over TCP). The segment is never written while the server may still read it, it
-// follows the panel's size, and it ends with the panel. The screen shows the surface throughout.
+// display reached over TCP). A segment is never written while the server may still read it, and
+// the segments follow the panel's size and end with the panel. The screen shows the surface
+// throughout.
 
 #include "panel_screen.h"
 #include "platform/gdi/gdi.h"
@@ -109,18 +110,26 @@ protected:
         Application->ProcessMessages();
     }
 
-    // Fills the whole panel with a colour other than the last: every pixel changes. What that
-    // cost the socket, in bytes.
-    std::uint64_t changeEveryPixel()
+    // Fills the whole panel with a colour other than the last: every pixel changes.
+    void changeEveryPixel()
     {
         const COLORREF colours[] = { RGB(255, 0, 0), RGB(0, 128, 255) };
         const RECT whole { 0, 0, panel->Width, panel->Height };
-        const std::uint64_t before = bytesWritten();
         HDC dc = GetDC(panel->Handle);
         HBRUSH brush = CreateSolidBrush(colours[fills++ % 2]);
         FillRect(dc, &whole, brush);
         DeleteObject(brush);
         ReleaseDC(panel->Handle, dc);
+    }
+
+    // Changes every pixel that many times in one go, as one block, and has them shown, as the
+    // program's event loop does after a block. What that cost the socket, in bytes.
+    std::uint64_t bytesToShow(int changes)
+    {
+        const std::uint64_t before = bytesWritten();
+        for (int change = 0; change < changes; ++change)
+            changeEveryPixel();
+        Application->ProcessMessages();
         return bytesWritten() - before;
     }
 
@@ -133,7 +142,7 @@ protected:
 
 TEST_F(X11SharedMemoryTest, ChangeCostsTheSocketAFewWordsOnlyThroughSharedMemory)
 {
-    const std::uint64_t written = changeEveryPixel();
+    const std::uint64_t written = bytesToShow(1);
     if (sharesMemory())
         EXPECT_LT(written, kFewBytes);
     else
@@ -141,20 +150,23 @@ TEST_F(X11SharedMemoryTest, ChangeCostsTheSocketAFewWordsOnlyThroughSharedMemory
     EXPECT_EQ(firstDifferenceFromSurface(*panel), "");
 }
 
-// Until the program has seen the server's completion event of the last put, the server may still
-// be reading the segment: a change then goes through the socket, and once the event has been
-// handled through the segment again.
+// Until the server is known to have carried out the last put from a segment it may still be
+// reading it: a second change within one block goes through the socket. Block after block, with
+// the events handled between them as the program does, the changes go through the segments.
 TEST_F(X11SharedMemoryTest, SegmentIsNotWrittenBeforeTheServerHasReadIt)
 {
     if (!sharesMemory())
         GTEST_SKIP() << "the pixels go through the socket on this display";
-    EXPECT_LT(changeEveryPixel(), kFewBytes);
-    EXPECT_GE(changeEveryPixel(), surfaceBytes(kPanelWidth, kPanelHeight))
-        << "the segment was written before its completion event was handled";
+    EXPECT_GE(bytesToShow(2), surfaceBytes(kPanelWidth, kPanelHeight))
+        << "a segment was written before the server had carried out its put";
     EXPECT_EQ(firstDifferenceFromSurface(*panel), "");
-    EXPECT_TRUE(processMessagesUntil(
-        [this] { return changeEveryPixel() < kFewBytes; }, kWindowSystemLimit));
-    EXPECT_EQ(firstDifferenceFromSurface(*panel), "");
+    constexpr int kBlocks = 12;
+    for (int block = 0; block < kBlocks; ++block) {
+        EXPECT_TRUE(
+            processMessagesUntil([this] { return bytesToShow(1) < kFewBytes; }, kWindowSystemLimit))
+            << "block " << block;
+        EXPECT_EQ(firstDifferenceFromSurface(*panel), "") << "block " << block;
+    }
 }
 
 TEST_F(X11SharedMemoryTest, SegmentFollowsThePanelsSizeAndEndsWithThePanel)
@@ -165,13 +177,13 @@ TEST_F(X11SharedMemoryTest, SegmentFollowsThePanelsSizeAndEndsWithThePanel)
     ASSERT_EQ(sharedMappingsOf(first), 0);
     ASSERT_EQ(sharedMappingsOf(resized), 0);
 
-    changeEveryPixel();
+    bytesToShow(1);
     EXPECT_EQ(sharedMappingsOf(first), segments);
 
     panel->Width = kResizedWidth;
     panel->Height = kResizedHeight;
     Application->ProcessMessages();
-    changeEveryPixel();
+    bytesToShow(1);
     EXPECT_EQ(firstDifferenceFromSurface(*panel), "");
     EXPECT_EQ(sharedMappingsOf(first), 0);
     EXPECT_EQ(sharedMappingsOf(resized), segments);

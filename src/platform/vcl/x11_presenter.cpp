@@ -5,6 +5,7 @@
 #include "platform/vcl/x11_presenter.h"
 
 #include "platform/pixels/surface.h"
+#include "platform/vcl/x11_server_progress.h"
 #include "platform/vcl/x11_shared_segment.h"
 
 #include <QGuiApplication>
@@ -94,6 +95,7 @@ std::unique_ptr<X11Presenter> X11Presenter::create()
 
 X11Presenter::X11Presenter(xcb_connection_t* connection)
     : connection_(connection)
+    , progress_(X11ServerProgress::of(connection))
     , sharedMemory_(X11SharedSegment::offered(connection))
 {
 }
@@ -129,8 +131,8 @@ bool X11Presenter::present(
             for (const QRect& part : parts_)
                 put(surface, part, origin + part.topLeft());
         }
+        progress_->queued();
     }
-    xcb_flush(connection_);
     shownRows_.record(surface);
     return true;
 }
@@ -173,7 +175,7 @@ bool X11Presenter::takesSurfacePixels(std::uint32_t window)
 
 void X11Presenter::forgetWindow()
 {
-    segment_.reset();
+    segments_ = {};
     if (graphicsContext_ != 0)
         xcb_free_gc(connection_, graphicsContext_);
     graphicsContext_ = 0;
@@ -188,41 +190,50 @@ X11SharedSegment* X11Presenter::segmentFor(const Surface& surface)
         return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(surface.width())
         * static_cast<std::size_t>(surface.height()) * kBytesPerPixel;
-    if (!segment_ || segment_->bytes() != bytes) {
-        segment_ = X11SharedSegment::create(connection_, bytes);
+    const bool sizeChanged = std::any_of(segments_.begin(), segments_.end(),
+        [bytes](const auto& segment) { return segment && segment->bytes() != bytes; });
+    if (sizeChanged)
+        segments_ = {};
+    std::unique_ptr<X11SharedSegment>& segment = segments_[progress_->flushes() % segments_.size()];
+    if (!segment) {
+        segment = X11SharedSegment::create(connection_, bytes);
         // A server that refuses one segment refuses them all: its pixels go through the socket.
-        sharedMemory_ = segment_ != nullptr;
-        return segment_.get();
+        sharedMemory_ = segment != nullptr;
+        return segment.get();
     }
-    // A block comes every 46 ms and the server carries out a put within a few: when it has not
-    // yet, this block's pixels go through the socket rather than anything waiting.
-    return segment_->serverReading() ? nullptr : segment_.get();
+    // The server carries out a put within milliseconds and a block comes every 46: when it is not
+    // yet known to have read this segment, the block's pixels go through the socket rather than
+    // anything waiting.
+    return segment->mayWrite(*progress_) ? segment.get() : nullptr;
 }
 
 void X11Presenter::putShared(X11SharedSegment& segment, const Surface& surface,
     const std::vector<QRect>& parts, QPoint offset)
 {
+    // Only the last put of every other flush asks for its completion event (see
+    // X11ServerProgress).
+    const bool askCompletion = progress_->flushes() % segments_.size() == 1;
     const auto stride = static_cast<std::size_t>(surface.width());
+    xcb_void_cookie_t lastPut {};
     for (const QRect& part : parts) {
-        // The server carries out requests in order: once it has done the last put it has read
-        // the segment for all of them, so only that one asks for its completion event.
-        const bool last = &part == &parts.back();
         const std::size_t rowBytes = static_cast<std::size_t>(part.width()) * kBytesPerPixel;
         for (int y = part.top(); y <= part.bottom(); ++y) {
             const std::size_t first
                 = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(part.left());
             std::memcpy(segment.words() + first, surface.bits() + first, rowBytes);
         }
-        xcb_shm_put_image(connection_, window_, graphicsContext_,
+        const bool last = &part == &parts.back();
+        lastPut = xcb_shm_put_image(connection_, window_, graphicsContext_,
             static_cast<std::uint16_t>(surface.width()),
             static_cast<std::uint16_t>(surface.height()), static_cast<std::uint16_t>(part.left()),
             static_cast<std::uint16_t>(part.top()), static_cast<std::uint16_t>(part.width()),
             static_cast<std::uint16_t>(part.height()),
             static_cast<std::int16_t>(offset.x() + part.left()),
             static_cast<std::int16_t>(offset.y() + part.top()), kSurfaceDepth,
-            XCB_IMAGE_FORMAT_Z_PIXMAP, last ? kSendCompletion : kNoCompletion, segment.id(), 0);
+            XCB_IMAGE_FORMAT_Z_PIXMAP, last && askCompletion ? kSendCompletion : kNoCompletion,
+            segment.id(), 0);
     }
-    segment.putSent();
+    segment.putQueued(lastPut.sequence);
 }
 
 void X11Presenter::put(const Surface& surface, const QRect& part, QPoint onWindow)

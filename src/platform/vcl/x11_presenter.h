@@ -9,7 +9,8 @@
 // On a local server that offers MIT-SHM the pixels go through a segment shared with the server,
 // one short request per changed part; where it has none or refuses the segment (a remote display,
 // a sandbox) they go through the socket in the requests themselves. The first window decides
-// which, once. Either way a block is sent with one flush and no reply is awaited.
+// which, once. Either way everything a block puts is sent in one flush once the block has been
+// handled, and no reply is awaited.
 //
 // Qt's backing store asks the X server for a reply before it paints over pixels it has just sent,
 // so a panel that repaints the same strip 21.5 times a second would wake the GUI thread and Qt's
@@ -22,6 +23,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -29,6 +31,7 @@
 
 class QWidget;
 class Surface;
+class X11ServerProgress;
 class X11SharedSegment;
 struct xcb_connection_t;
 
@@ -61,7 +64,8 @@ private:
     bool takesSurfacePixels(std::uint32_t window);
     void forgetWindow();
     // The segment to put the surface's pixels from, of the surface's size, or null when they go
-    // through the socket: the server has no segment for the program, or is still reading it.
+    // through the socket: the server has no segment for the program, or may still be reading the
+    // one whose turn it is.
     X11SharedSegment* segmentFor(const Surface& surface);
     // Copies the parts into the segment, where they lie on the surface, and puts them from there
     // with their top-left corners `offset` from the surface's on the window.
@@ -72,6 +76,7 @@ private:
     void put(const Surface& surface, const QRect& part, QPoint onWindow);
 
     xcb_connection_t* connection_;
+    std::shared_ptr<X11ServerProgress> progress_;
     std::uint32_t window_ = 0;
     bool windowTakesPixels_ = false;
     std::uint32_t graphicsContext_ = 0;
@@ -84,7 +89,9 @@ private:
     // The parts to put, kept so that showing a block allocates nothing.
     std::vector<QRect> parts_;
     // Whether pixels may go through a shared segment: the server offers them and has not refused
-    // one. The segment lives with the window it shows, and follows the surface's size.
+    // one. The segments live with the window they show, and follow the surface's size; flushes
+    // take them in turn, so that the server has read the one a block needs (see
+    // X11ServerProgress).
     bool sharedMemory_ = false;
-    std::unique_ptr<X11SharedSegment> segment_;
+    std::array<std::unique_ptr<X11SharedSegment>, 2> segments_;
 };

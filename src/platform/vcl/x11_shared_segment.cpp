@@ -4,7 +4,8 @@
 
 #include "platform/vcl/x11_shared_segment.h"
 
-#include <QByteArray>
+#include "platform/vcl/x11_server_progress.h"
+
 #include <QGuiApplication>
 
 #include <xcb/shm.h>
@@ -21,20 +22,18 @@ constexpr std::uint16_t kFileDescriptorMajor = 1;
 constexpr std::uint16_t kFileDescriptorMinor = 2;
 // The program only reads the segment through the server: the server maps it read-only.
 constexpr std::uint8_t kServerReadsOnly = 1;
-// The top bit of an event's code marks an event sent by another client.
-constexpr std::uint8_t kEventCodeMask = 0x7F;
 
-const xcb_query_extension_reply_t* sharedMemoryExtension(xcb_connection_t* connection)
+bool sharedMemoryPresent(xcb_connection_t* connection)
 {
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shm_id);
-    return extension && extension->present ? extension : nullptr;
+    return extension && extension->present;
 }
 
 } // namespace
 
 bool X11SharedSegment::offered(xcb_connection_t* connection)
 {
-    if (!sharedMemoryExtension(connection))
+    if (!sharedMemoryPresent(connection))
         return false;
     xcb_shm_query_version_reply_t* version
         = xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr);
@@ -49,9 +48,6 @@ bool X11SharedSegment::offered(xcb_connection_t* connection)
 std::unique_ptr<X11SharedSegment> X11SharedSegment::create(
     xcb_connection_t* connection, std::size_t bytes)
 {
-    const xcb_query_extension_reply_t* extension = sharedMemoryExtension(connection);
-    if (!extension)
-        return nullptr;
     const std::uint32_t id = xcb_generate_id(connection);
     xcb_generic_error_t* error = nullptr;
     xcb_shm_create_segment_reply_t* reply = xcb_shm_create_segment_reply(connection,
@@ -73,43 +69,28 @@ std::unique_ptr<X11SharedSegment> X11SharedSegment::create(
         return nullptr;
     }
     return std::unique_ptr<X11SharedSegment>(
-        new X11SharedSegment(connection, id, static_cast<std::uint32_t*>(mapped), bytes,
-            static_cast<std::uint8_t>(extension->first_event + XCB_SHM_COMPLETION)));
+        new X11SharedSegment(connection, id, static_cast<std::uint32_t*>(mapped), bytes));
 }
 
-X11SharedSegment::X11SharedSegment(xcb_connection_t* connection, std::uint32_t id,
-    std::uint32_t* words, std::size_t bytes, std::uint8_t completionEvent)
+X11SharedSegment::X11SharedSegment(
+    xcb_connection_t* connection, std::uint32_t id, std::uint32_t* words, std::size_t bytes)
     : connection_(connection)
     , id_(id)
     , words_(words)
     , bytes_(bytes)
-    , completionEvent_(completionEvent)
 {
-    qGuiApp->installNativeEventFilter(this);
 }
 
 X11SharedSegment::~X11SharedSegment()
 {
     // The server keeps its own mapping until it has carried out every request before the detach,
     // so a put still under way reads what it was sent with.
-    if (qGuiApp) {
-        qGuiApp->removeNativeEventFilter(this);
+    if (qGuiApp)
         xcb_shm_detach(connection_, id_);
-    }
     munmap(words_, bytes_);
 }
 
-bool X11SharedSegment::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+bool X11SharedSegment::mayWrite(const X11ServerProgress& progress) const
 {
-    if (eventType != "xcb_generic_event_t")
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & kEventCodeMask) != completionEvent_)
-        return false;
-    const auto* completion = static_cast<const xcb_shm_completion_event_t*>(message);
-    if (completion->shmseg != id_)
-        return false;
-    // The server carries out requests in order: the last put sent is the last to complete.
-    serverReading_ = false;
-    return true;
+    return !putQueued_ || progress.carriedOut(lastPut_);
 }
