@@ -11,6 +11,7 @@
 #include "e2e_fixture.h"
 #include "test_signals.h"
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -24,6 +25,11 @@ constexpr auto kExitLimit = 20s;
 // What Qt's X11 platform prints, and its status, when the connection to the X server breaks.
 constexpr const char* kConnectionBroke = "X11 connection broke";
 constexpr int kLostDisplayStatus = 1;
+// Qt ends the program with exit() from inside its event loop, so the application object, and the
+// font database that holds fontconfig's configuration, are never destroyed: the sanitizer build's
+// leak checker would report fontconfig's allocations. Those are the libraries'; everything else
+// is still checked.
+constexpr const char* kLibraryLeaksAtExit = "leak:libfontconfig.so\n";
 
 // A broadband trace crosses far more pixels than one per column.
 bool broadbandTraceShows(const WindowPicture& shot)
@@ -36,13 +42,14 @@ class DisplayLossTest : public AudioEndToEndTest { };
 
 TEST_P(DisplayLossTest, XServerGoneWhileRecordingEndsTheProgramWithTheLostDisplayLine)
 {
+    const std::string suppressions = (directory_->path() / "library-leaks.supp").string();
+    std::ofstream(suppressions) << kLibraryLeaksAtExit;
     startAudioServer();
     play(whiteNoiseSecond(kNoiseAmplitude));
-    startProgram();
+    startProgram({ "LSAN_OPTIONS=suppressions=" + suppressions });
     desktop_->keys({ "alt+s" });
     ASSERT_TRUE(broadbandTraceShows(waitForPicture(broadbandTraceShows)));
 
-    desktop_.reset();
     x_.reset();
     const auto status = program_->waitForExit(kExitLimit);
     ASSERT_TRUE(status) << "still running without its display:\n" << program_->log();
