@@ -3,9 +3,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Speed of one whole block as the main window handles it: the scripted wave driver delivers a
-// block of a 1 kHz tone and the window runs MMWimData (analysis, clip indicator, level bar, trace,
-// the panels shown by their widgets), on Qt's offscreen platform. Once at the designed window
-// size and once with a 1920 x 1080 client area; each figure is printed beside its target.
+// block of a 1 kHz tone, or of white noise at full scale, and the window runs MMWimData (analysis,
+// clip indicator, level bar, trace, the panels shown by their widgets), on Qt's offscreen
+// platform. A tone's trace changes a few columns a block; the noise's changes across the whole
+// plot, the most drawing a block asks for. Each at the designed window size and with a
+// 1920 x 1080 client area; each figure is printed beside its target.
 
 #include "app/form1.h"
 #include "platform/vcl/vcl.h"
@@ -24,6 +26,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -36,6 +39,7 @@ constexpr int kToneHz = 1000;
 constexpr double kToneAmplitude = 8192.0;
 // A little noise keeps the trace off the baseline here and there, as a real recording does.
 constexpr int kNoiseAmplitude = 24;
+constexpr int kFullScale = 32767;
 
 constexpr int kDesignedClientWidth = 761;
 constexpr int kDesignedClientHeight = 514;
@@ -60,11 +64,23 @@ std::vector<std::int16_t> toneSecond()
     return samples;
 }
 
-// A recording main window of the given client size, fed block after block by the test driver.
+// One second of white noise at full scale, played in a loop.
+std::vector<std::int16_t> noiseSecond()
+{
+    std::mt19937 random(33);
+    std::uniform_int_distribution<int> noise(-kFullScale, kFullScale);
+    std::vector<std::int16_t> samples(kSampleRate);
+    for (std::int16_t& sample : samples)
+        sample = static_cast<std::int16_t>(noise(random));
+    return samples;
+}
+
+// A recording main window of the given client size, fed block after block of the samples by the
+// test driver.
 class RecordingWindow {
 public:
-    RecordingWindow(int clientWidth, int clientHeight)
-        : tone_(toneSecond())
+    RecordingWindow(int clientWidth, int clientHeight, std::vector<std::int16_t> samples)
+        : samples_(std::move(samples))
     {
         setWaveDriver(driver_);
         setMessageBoxHook([](const MessageBoxRequest& request) {
@@ -95,12 +111,12 @@ public:
     RecordingWindow(const RecordingWindow&) = delete;
     RecordingWindow& operator=(const RecordingWindow&) = delete;
 
-    // The device returns the next block of the tone and the window handles its notification.
+    // The device returns the next block of the samples and the window handles its notification.
     bool nextBlock()
     {
-        if (position_ + kBlockSamples > tone_.size())
+        if (position_ + kBlockSamples > samples_.size())
             position_ = 0;
-        const bool delivered = driver_->deliver(tone_.data() + position_, kBlockSamples);
+        const bool delivered = driver_->deliver(samples_.data() + position_, kBlockSamples);
         position_ += kBlockSamples;
         Application->ProcessMessages();
         return delivered;
@@ -111,14 +127,15 @@ public:
 
 private:
     std::shared_ptr<ScriptedWaveDriver> driver_ = std::make_shared<ScriptedWaveDriver>();
-    std::vector<std::int16_t> tone_;
+    std::vector<std::int16_t> samples_;
     std::size_t position_ = 0;
     TForm1* form_ = nullptr;
 };
 
-void runBlocks(benchmark::State& state, int clientWidth, int clientHeight)
+void runBlocks(
+    benchmark::State& state, int clientWidth, int clientHeight, std::vector<std::int16_t> samples)
 {
-    RecordingWindow window(clientWidth, clientHeight);
+    RecordingWindow window(clientWidth, clientHeight, std::move(samples));
     // A few blocks first, so that the panels hold a trace as they do while recording.
     for (int i = 0; i < kWaveBuffers; ++i)
         window.nextBlock();
@@ -134,15 +151,27 @@ void runBlocks(benchmark::State& state, int clientWidth, int clientHeight)
 
 void blockAtDesignedSize(benchmark::State& state)
 {
-    runBlocks(state, kDesignedClientWidth, kDesignedClientHeight);
+    runBlocks(state, kDesignedClientWidth, kDesignedClientHeight, toneSecond());
 }
 BENCHMARK(blockAtDesignedSize)->Unit(benchmark::kMicrosecond);
 
 void blockAt1920x1080(benchmark::State& state)
 {
-    runBlocks(state, kLargeClientWidth, kLargeClientHeight);
+    runBlocks(state, kLargeClientWidth, kLargeClientHeight, toneSecond());
 }
 BENCHMARK(blockAt1920x1080)->Unit(benchmark::kMicrosecond);
+
+void noiseBlockAtDesignedSize(benchmark::State& state)
+{
+    runBlocks(state, kDesignedClientWidth, kDesignedClientHeight, noiseSecond());
+}
+BENCHMARK(noiseBlockAtDesignedSize)->Unit(benchmark::kMicrosecond);
+
+void noiseBlockAt1920x1080(benchmark::State& state)
+{
+    runBlocks(state, kLargeClientWidth, kLargeClientHeight, noiseSecond());
+}
+BENCHMARK(noiseBlockAt1920x1080)->Unit(benchmark::kMicrosecond);
 
 // The console's table, and the real and CPU time per iteration of every benchmark (the mean when
 // repetitions are asked for), for the lines against the targets. Main thread only.
@@ -217,5 +246,9 @@ int main(int argc, char** argv)
         reporter, "blockAtDesignedSize", "designed window size", kDesignedTargetMicroseconds);
     printAgainstTarget(
         reporter, "blockAt1920x1080", "1920 x 1080 client area", kLargeTargetMicroseconds);
+    printAgainstTarget(reporter, "noiseBlockAtDesignedSize", "white noise, designed window size",
+        kDesignedTargetMicroseconds);
+    printAgainstTarget(reporter, "noiseBlockAt1920x1080", "white noise, 1920 x 1080 client area",
+        kLargeTargetMicroseconds);
     return 0;
 }

@@ -67,7 +67,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0) printf "%.3f", b / a; else
 begin_session /tmp/spectrum-compare-XXXXXX
 start_x_server
 start_desktop_audio pulseaudio
-start_player
+start_player tone
 
 start_recording_program "$program_a" a "$kWindowXA"
 app_a=$program_pid

@@ -16,7 +16,7 @@
 # the servers can be measured one after the other under the same X server.
 #
 # Needs: Xvfb, openbox, xdotool, xprop, pulseaudio, pipewire, wireplumber, pipewire-pulse,
-# dbus-daemon, pw-profiler, pactl, pacat, perl.
+# dbus-daemon, pw-profiler, pactl, pacat, perl, taskset.
 
 readonly kScreen=2560x1600x24
 # The main window's caption (the application's title, on its hidden leader window, has a capital A).
@@ -84,6 +84,30 @@ load_average() { echo "$(cut -d' ' -f1-3 /proc/loadavg) on $(nproc --all) cores"
 
 # The CPUs this script, and so everything it starts, may run on (as taskset -c lists them).
 cpus_allowed() { taskset -pc $$ | sed 's/.*: //'; }
+
+# The cost benchmarks run on one CPU unless told otherwise: on a virtual machine a wake-up that
+# crosses from one virtual CPU to another costs several times one that stays, and the scheduler
+# moves the threads between CPUs every few tens of seconds, so figures taken on several CPUs
+# depend on where the threads happened to run. Runs the script again as "$@" on the last CPU it
+# may use (the one it was given, when started on one), unless SPECTRUM_BENCH_ALL_CPUS=1.
+readonly kPinnedMark=SPECTRUM_BENCH_PINNED
+run_on_one_cpu() {
+    [[ ${SPECTRUM_BENCH_ALL_CPUS:-0} == 1 || -n ${!kPinnedMark:-} ]] && return 0
+    local cpu
+    cpu=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | tail -n1 | sed 's/.*-//')
+    export "$kPinnedMark=1"
+    exec taskset -c "$cpu" "$@"
+}
+
+# One line on where the script runs, and how to have it run otherwise.
+describe_cpus() {
+    if [[ -n ${!kPinnedMark:-} ]]; then
+        echo "runs on one CPU, $(cpus_allowed), through taskset, as its figures are compared;" \
+            "SPECTRUM_BENCH_ALL_CPUS=1 runs it on every CPU, as users' desktops do"
+    else
+        echo "CPUs it runs on: $(cpus_allowed) (of $(nproc --all))"
+    fi
+}
 
 # "met" when the figure $1 is at most the target $2, "MISSED" otherwise (also for a figure "-").
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v != "-" && v <= t ? "met" : "MISSED") }'; }
@@ -311,22 +335,95 @@ sound_server_pid() {
     return 0
 }
 
-# Starts the player: the sine, stereo at 44.1 kHz as music comes, streamed in a loop into the
-# default sink with a music player's latency; sets $player_pids.
+# The inputs a benchmark can record, each what the player streams into the default sink:
+#   silence  digital zero;
+#   tone     a 1 kHz sine at -12 dBFS: its trace changes a few columns a block;
+#   music    music-like sound: pink noise at about -20 dBFS RMS with four tones over it (110 Hz,
+#            440 Hz, 1.76 kHz and 5 kHz, each at -30 dBFS), peaks near -7 dBFS: a broadband
+#            spectrum whose trace changes across the whole plot on every block, as a microphone's
+#            or a record's does;
+#   noise    white noise at full scale: the worst case.
+# Every input is made here from a fixed seed; nothing is downloaded.
+readonly kInputs="silence tone music noise"
+readonly kMusicNoiseRms=3277
+readonly kMusicToneAmplitude=1036
+readonly kMusicToneHz="110 440 1760 5000"
+
+# A name of $kInputs for the input $1, or an error for anything else.
+check_inputs() {
+    local input
+    for input in "$@"; do
+        [[ " $kInputs " == *" $input "* ]] \
+            || { echo "unknown input '$input': choose among $kInputs" >&2; exit 1; }
+    done
+}
+
+# What the input $1 is, for the figures' headings.
+input_label() {
+    case $1 in
+    silence) echo "silence" ;;
+    tone) echo "a $kToneHz Hz sine" ;;
+    music) echo "music-like sound (pink noise at -20 dBFS RMS with four tones)" ;;
+    noise) echo "white noise at full scale" ;;
+    esac
+}
+
+# Writes ten seconds of the input $1 to standard output: stereo 44.1 kHz s16le, both channels the
+# same, so the mono the program records has the input's level. Ten seconds repeat with no seam
+# for the sine, and the loop starts cat once per ten seconds.
+make_input() {
+    # shellcheck disable=SC2086  # the tones' frequencies, one argument each
+    perl -e '
+        my ($kind, $rate, $tone_amplitude, $tone_hz, $noise_rms, $music_amplitude, @music_hz)
+            = @ARGV;
+        my $count = $rate * 10;
+        my $pi = 3.14159265358979;
+        my @mono;
+        srand(33);
+        if ($kind eq "silence") {
+            @mono = (0) x $count;
+        } elsif ($kind eq "tone") {
+            @mono = map { $tone_amplitude * sin(2 * $pi * $tone_hz * $_ / $rate) } 0 .. $count - 1;
+        } elsif ($kind eq "noise") {
+            @mono = map { int(rand(65536)) - 32768 } 1 .. $count;
+        } else {
+            # White noise through a three-pole filter whose response falls 3 dB an octave.
+            my ($b0, $b1, $b2, $sum) = (0, 0, 0, 0);
+            for (1 .. $count) {
+                my $white = 2 * rand() - 1;
+                $b0 = 0.99765 * $b0 + $white * 0.0990;
+                $b1 = 0.96300 * $b1 + $white * 0.2965;
+                $b2 = 0.57000 * $b2 + $white * 1.0526;
+                my $pink = $b0 + $b1 + $b2 + $white * 0.1848;
+                push @mono, $pink;
+                $sum += $pink * $pink;
+            }
+            my $scale = $noise_rms / sqrt($sum / $count);
+            for my $i (0 .. $count - 1) {
+                $mono[$i] *= $scale;
+                $mono[$i] += $music_amplitude * sin(2 * $pi * $_ * $i / $rate) for @music_hz;
+            }
+        }
+        print pack("s<*", map {
+            my $s = int($_ + ($_ < 0 ? -0.5 : 0.5));
+            $s = $s > 32767 ? 32767 : $s < -32768 ? -32768 : $s;
+            ($s, $s) } @mono)' \
+        "$1" "$kToneRate" "$kToneAmplitude" "$kToneHz" "$kMusicNoiseRms" "$kMusicToneAmplitude" \
+        $kMusicToneHz
+}
+
+# Starts the player: the input $1 (tone when not given), stereo at 44.1 kHz as music comes,
+# streamed in a loop into the default sink with a music player's latency; sets $player_pids.
 start_player() {
-    if [[ ! -e $work/tone.s16le ]]; then
-        # Ten seconds of the sine repeat without a seam, and the loop starts cat once per ten
-        # seconds.
-        perl -e 'print pack("s<*", map {
-                my $v = $ARGV[0] * sin(2 * 3.14159265358979 * $ARGV[1] * $_ / $ARGV[2]);
-                my $s = int($v + ($v < 0 ? -0.5 : 0.5)); ($s, $s) } 0 .. 441 * 1000 - 1)' \
-            "$kToneAmplitude" "$kToneHz" "$kToneRate" >"$work/tone.s16le"
-        mkfifo "$work/tone.fifo"
+    local input=${1:-tone}
+    if [[ ! -e $work/$input.s16le ]]; then
+        make_input "$input" >"$work/$input.s16le"
+        mkfifo "$work/$input.fifo"
     fi
-    sh -c 'while cat "$1"; do :; done' feeder "$work/tone.s16le" >"$work/tone.fifo" &
+    sh -c 'while cat "$1"; do :; done' feeder "$work/$input.s16le" >"$work/$input.fifo" &
     player_pids=("$!")
     pacat --playback --raw --format=s16le --rate="$kToneRate" --channels=2 \
-        --latency-msec="$kPlayerLatencyMs" <"$work/tone.fifo" >"$work/player.log" 2>&1 &
+        --latency-msec="$kPlayerLatencyMs" <"$work/$input.fifo" >"$work/player.log" 2>&1 &
     player_pids+=("$!")
     phase_pids+=("${player_pids[@]}")
 }

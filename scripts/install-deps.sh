@@ -14,7 +14,7 @@ program_packages=(
     # the compiler and the build
     g++ cmake ninja-build pkg-config
     # the libraries the program links
-    qt6-base-dev libpulse-dev libpipewire-0.3-dev libxcb1-dev
+    qt6-base-dev libpulse-dev libpipewire-0.3-dev libxcb1-dev libxcb-shm0-dev
     # what running needs: Qt's X11 and Wayland platform plugins, the SVG icon engine, the face
     qt6-qpa-plugins qt6-wayland libqt6svg6 fonts-liberation
 )

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 
 Samples sineSecond(int frequency, int amplitude)
 {
@@ -23,5 +24,15 @@ Samples squarePeriod(int period, int amplitude)
 {
     Samples samples(std::size_t(period), static_cast<std::int16_t>(amplitude));
     std::fill(samples.begin() + period / 2, samples.end(), static_cast<std::int16_t>(-amplitude));
+    return samples;
+}
+
+Samples whiteNoiseSecond(int amplitude)
+{
+    std::mt19937 random(33);
+    std::uniform_int_distribution<int> value(-amplitude, amplitude);
+    Samples samples(kSampleRate);
+    for (std::int16_t& sample : samples)
+        sample = static_cast<std::int16_t>(value(random));
     return samples;
 }

@@ -4,8 +4,8 @@
 
 #pragma once
 // The known signals that the end-to-end tests play into the audio server: 16-bit mono samples
-// at 44,100 Hz, each a whole number of periods, so that it can be played in a loop without a
-// seam.
+// at 44,100 Hz, each a whole number of periods (or noise), so that it can be played in a loop
+// without a seam.
 
 #include <cstdint>
 #include <vector>
@@ -20,3 +20,6 @@ Samples sineSecond(int frequency, int amplitude);
 // One period of a square wave: `period` samples, the first half +amplitude, the second half
 // -amplitude.
 Samples squarePeriod(int period, int amplitude);
+// One second of white noise, each sample drawn evenly from -amplitude .. amplitude with a fixed
+// seed: every block's trace differs from the last across the whole plot.
+Samples whiteNoiseSecond(int amplitude);

@@ -33,7 +33,8 @@ constexpr const char* kWindowManagerConfig = R"(<?xml version="1.0" encoding="UT
 
 XSession::XSession(const std::string& directory)
     : directory_(directory)
-    , server_(std::make_unique<XvfbServer>(directory, kScreenWidth, kScreenHeight))
+    , server_(std::make_unique<XvfbServer>(
+          directory, kScreenWidth, kScreenHeight, xvfbReachFromEnvironment()))
     , display_(server_->display())
 {
     startWindowManager();

@@ -4,8 +4,9 @@
 
 #pragma once
 // A private X display for an end-to-end test: an Xvfb server on a display number it picks itself
-// (-displayfd), reachable only through local sockets (-nolisten tcp), with the openbox window
-// manager on it, so that windows get focus and are closed by the window manager as on a desktop.
+// (-displayfd), reached as XVFB_REACH asks (through local sockets, with MIT-SHM unless told
+// otherwise), with the openbox window manager on it, so that windows get focus and are closed by
+// the window manager as on a desktop.
 //
 // Construction returns once the server accepts connections and the window manager has taken
 // the screen; it throws std::runtime_error, with the logs, when either does not come up. The

@@ -110,14 +110,22 @@ TEST_P(X11PanelTest, DrawingShowsOnTheScreenAsSoonAsTheDeviceContextIsReleased)
 }
 
 // Only what can have changed goes to the window; over many rounds of erasures, fills and
-// polylines, the screen must still hold exactly the surface's pixels.
+// polylines, the screen must still hold exactly the surface's pixels. Once with the events handled
+// between rounds, as the program does between blocks: on a server with MIT-SHM the rounds then go
+// through the shared segment. Once without: all but the first go through the socket, the server
+// not yet known to have read the segment.
 TEST_P(X11PanelTest, AfterEveryReleaseTheScreenShowsTheSurface)
 {
     constexpr int kRounds = 150;
-    std::mt19937 random(11);
-    for (int round = 0; round < kRounds; ++round) {
-        drawRandomRound(*panel, random);
-        ASSERT_EQ(firstDifferenceFromSurface(*panel), "") << "round " << round;
+    for (const bool eventsHandled : { true, false }) {
+        std::mt19937 random(11);
+        for (int round = 0; round < kRounds; ++round) {
+            drawRandomRound(*panel, random);
+            ASSERT_EQ(firstDifferenceFromSurface(*panel), "")
+                << "round " << round << (eventsHandled ? "" : ", events not handled");
+            if (eventsHandled)
+                Application->ProcessMessages();
+        }
     }
 }
 

@@ -154,29 +154,43 @@ RECT drawLine(Surface& surface, POINT from, POINT to, COLORREF colour)
         start = pixelAt(first);
         remainder = (2 * (first * minor.length % major.length) + major.length) % twiceMajor;
     }
-    int x = start.x;
-    int y = start.y;
-    int lastX = x;
-    int lastY = y;
+    // The pixels come in runs along the major axis, each ending where the minor coordinate moves:
+    // a run lies in one row (x major) or one column, and is written at once, its bookkeeping with
+    // it, instead of pixel by pixel.
+    const std::uint32_t pixel = Surface::storedPixel(colour);
+    const auto writeRun = [&](int runFirst, int runLast, int at) {
+        const int low = std::min(runFirst, runLast);
+        const int high = std::max(runFirst, runLast) + 1;
+        if (xMajor)
+            surface.setStoredRow(at, low, high, pixel);
+        else
+            surface.setStoredColumn(at, low, high, pixel);
+    };
     const int majorStep = static_cast<int>(major.step);
     const int minorStep = static_cast<int>(minor.step);
-    int& along = xMajor ? x : y;
-    int& across = xMajor ? y : x;
-    const std::uint32_t pixel = Surface::storedPixel(colour);
+    int along = xMajor ? start.x : start.y;
+    int across = xMajor ? start.y : start.x;
+    int runStart = along;
     for (std::uint64_t i = first; i < last; ++i) {
-        surface.setStoredPixel(x, y, pixel);
-        lastX = x;
-        lastY = y;
-        along += majorStep;
         remainder += twiceMinor;
         if (remainder >= twiceMajor) {
             remainder -= twiceMajor;
+            writeRun(runStart, along, across);
             across += minorStep;
+            runStart = along + majorStep;
         }
+        along += majorStep;
     }
+    const bool lastRunOpen = runStart != along;
+    if (lastRunOpen)
+        writeRun(runStart, along - majorStep, across);
+    const int lastAlong = along - majorStep;
+    const int lastAcross = lastRunOpen ? across : across - minorStep;
+    const int lastX = xMajor ? lastAlong : lastAcross;
+    const int lastY = xMajor ? lastAcross : lastAlong;
     // The line runs one way on each axis, so its first and last pixels span what it painted.
-    return { std::min(start.x, lastX), std::min(start.y, lastY), std::max(start.x, lastX) + 1,
-        std::max(start.y, lastY) + 1 };
+    return { std::min<LONG>(start.x, lastX), std::min<LONG>(start.y, lastY),
+        std::max<LONG>(start.x, lastX) + 1, std::max<LONG>(start.y, lastY) + 1 };
 }
 
 } // namespace raster

@@ -43,7 +43,27 @@ void Surface::setPixel(int x, int y, COLORREF colour)
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
-    setStoredPixel(x, y, storedPixel(colour));
+    setStoredColumn(x, y, y + 1, storedPixel(colour));
+}
+
+void Surface::setStoredColumn(int x, int top, int bottom, std::uint32_t pixel)
+{
+    const auto stride = static_cast<std::size_t>(width_);
+    std::uint32_t* at = pixels_.data() + static_cast<std::size_t>(top) * stride + x;
+    for (int y = top; y < bottom; ++y, at += stride)
+        *at = pixel;
+    if (pixel != background_)
+        mayDiffer(x, top, bottom);
+}
+
+void Surface::setStoredRow(int y, int left, int right, std::uint32_t pixel)
+{
+    std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+    std::fill(row + left, row + right, pixel);
+    if (pixel != background_) {
+        for (int x = left; x < right; ++x)
+            mayDiffer(x, y, y + 1);
+    }
 }
 
 void Surface::fill(COLORREF colour)

@@ -40,16 +40,14 @@ public:
     // already hold it all are left alone.
     RECT fillRect(const RECT& area, COLORREF colour);
 
-    // The stored form of a colour, for setStoredPixel.
+    // The stored form of a colour, for the runs below.
     static std::uint32_t storedPixel(COLORREF colour);
-    // Sets one pixel known to lie on the surface (0 <= x < width, 0 <= y < height) to a stored
-    // colour, with no bounds check: for lines already clipped to the surface.
-    void setStoredPixel(int x, int y, std::uint32_t pixel)
-    {
-        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x] = pixel;
-        if (pixel != background_)
-            mayDiffer(x, y, y + 1);
-    }
+
+    // Sets a run of pixels known to lie on the surface to a stored colour, with no bounds check:
+    // rows top .. bottom - 1 of column x, or columns left .. right - 1 of row y; at least one
+    // pixel. For the runs of a line already clipped to the surface.
+    void setStoredColumn(int x, int top, int bottom, std::uint32_t pixel);
+    void setStoredRow(int y, int left, int right, std::uint32_t pixel);
 
     // Rows of 32-bit pixels 0xFFRRGGBB, width * height of them, top row first; for the Qt side.
     const std::uint32_t* bits() const { return pixels_.data(); }

@@ -5,12 +5,15 @@
 #include "platform/vcl/x11_presenter.h"
 
 #include "platform/pixels/surface.h"
+#include "platform/vcl/x11_server_progress.h"
+#include "platform/vcl/x11_shared_segment.h"
 
 #include <QGuiApplication>
 #include <QRegion>
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -35,6 +38,11 @@ constexpr std::uint8_t kMachineByteOrder = std::endian::native == std::endian::l
 constexpr std::size_t kPutImageHeaderBytes = 24;
 constexpr std::size_t kBytesPerRequestUnit = 4;
 constexpr std::size_t kBytesPerPixel = sizeof(std::uint32_t);
+// A shared put gives the segment's image size in 16 bits.
+constexpr int kLargestSharedSide = 0xFFFF;
+// Whether a shared put asks for its completion event.
+constexpr std::uint8_t kSendCompletion = 1;
+constexpr std::uint8_t kNoCompletion = 0;
 
 const xcb_visualtype_t* findVisual(const xcb_setup_t* setup, xcb_visualid_t id, std::uint8_t depth)
 {
@@ -87,12 +95,14 @@ std::unique_ptr<X11Presenter> X11Presenter::create()
 
 X11Presenter::X11Presenter(xcb_connection_t* connection)
     : connection_(connection)
+    , progress_(X11ServerProgress::of(connection))
+    , sharedMemory_(X11SharedSegment::offered(connection))
 {
 }
 
 X11Presenter::~X11Presenter()
 {
-    // Without the application its connection is closed, and the context with it.
+    // Without the application its connection is closed, and the context and segment with it.
     if (qGuiApp)
         forgetWindow();
 }
@@ -109,15 +119,20 @@ bool X11Presenter::present(
 
     const QPoint origin = widget.mapTo(&host, QPoint(0, 0));
     const QRegion visible = widget.visibleRegion() & QRect(0, 0, surface.width(), surface.height());
+    parts_.clear();
     for (const QRect& area : changed) {
-        for (const QRect& visiblePart : visible) {
-            parts_.clear();
+        for (const QRect& visiblePart : visible)
             shownRows_.changedParts(surface, area & visiblePart, parts_);
+    }
+    if (!parts_.empty()) {
+        if (X11SharedSegment* segment = segmentFor(surface)) {
+            putShared(*segment, surface, parts_, origin);
+        } else {
             for (const QRect& part : parts_)
                 put(surface, part, origin + part.topLeft());
         }
+        progress_->queued();
     }
-    xcb_flush(connection_);
     shownRows_.record(surface);
     return true;
 }
@@ -160,11 +175,65 @@ bool X11Presenter::takesSurfacePixels(std::uint32_t window)
 
 void X11Presenter::forgetWindow()
 {
+    segments_ = {};
     if (graphicsContext_ != 0)
         xcb_free_gc(connection_, graphicsContext_);
     graphicsContext_ = 0;
     window_ = 0;
     windowTakesPixels_ = false;
+}
+
+X11SharedSegment* X11Presenter::segmentFor(const Surface& surface)
+{
+    if (!sharedMemory_ || surface.width() > kLargestSharedSide
+        || surface.height() > kLargestSharedSide)
+        return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(surface.width())
+        * static_cast<std::size_t>(surface.height()) * kBytesPerPixel;
+    const bool sizeChanged = std::any_of(segments_.begin(), segments_.end(),
+        [bytes](const auto& segment) { return segment && segment->bytes() != bytes; });
+    if (sizeChanged)
+        segments_ = {};
+    std::unique_ptr<X11SharedSegment>& segment = segments_[progress_->flushes() % segments_.size()];
+    if (!segment) {
+        segment = X11SharedSegment::create(connection_, bytes);
+        // A server that refuses one segment refuses them all: its pixels go through the socket.
+        sharedMemory_ = segment != nullptr;
+        return segment.get();
+    }
+    // The server carries out a put within milliseconds and a block comes every 46: when it is not
+    // yet known to have read this segment, the block's pixels go through the socket rather than
+    // anything waiting.
+    return segment->mayWrite(*progress_) ? segment.get() : nullptr;
+}
+
+void X11Presenter::putShared(X11SharedSegment& segment, const Surface& surface,
+    const std::vector<QRect>& parts, QPoint offset)
+{
+    // Only the last put of every other flush asks for its completion event (see
+    // X11ServerProgress).
+    const bool askCompletion = progress_->flushes() % segments_.size() == 1;
+    const auto stride = static_cast<std::size_t>(surface.width());
+    xcb_void_cookie_t lastPut {};
+    for (const QRect& part : parts) {
+        const std::size_t rowBytes = static_cast<std::size_t>(part.width()) * kBytesPerPixel;
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const std::size_t first
+                = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(part.left());
+            std::memcpy(segment.words() + first, surface.bits() + first, rowBytes);
+        }
+        const bool last = &part == &parts.back();
+        lastPut = xcb_shm_put_image(connection_, window_, graphicsContext_,
+            static_cast<std::uint16_t>(surface.width()),
+            static_cast<std::uint16_t>(surface.height()), static_cast<std::uint16_t>(part.left()),
+            static_cast<std::uint16_t>(part.top()), static_cast<std::uint16_t>(part.width()),
+            static_cast<std::uint16_t>(part.height()),
+            static_cast<std::int16_t>(offset.x() + part.left()),
+            static_cast<std::int16_t>(offset.y() + part.top()), kSurfaceDepth,
+            XCB_IMAGE_FORMAT_Z_PIXMAP, last && askCompletion ? kSendCompletion : kNoCompletion,
+            segment.id(), 0);
+    }
+    segment.putQueued(lastPut.sequence);
 }
 
 void X11Presenter::put(const Surface& surface, const QRect& part, QPoint onWindow)

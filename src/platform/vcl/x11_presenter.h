@@ -6,6 +6,12 @@
 // Shows the changed parts of a widget's surface on X11 by putting their pixels straight onto the
 // window (internal to the platform layer). GUI thread only.
 //
+// On a local server that offers MIT-SHM the pixels go through a segment shared with the server,
+// one short request per changed part; where it has none or refuses the segment (a remote display,
+// a sandbox) they go through the socket in the requests themselves. The first window decides
+// which, once. Either way everything a block puts is sent in one flush once the block has been
+// handled, and no reply is awaited.
+//
 // Qt's backing store asks the X server for a reply before it paints over pixels it has just sent,
 // so a panel that repaints the same strip 21.5 times a second would wake the GUI thread and Qt's
 // X reader once more for every block; putting the pixels needs no reply. The backing store then
@@ -17,6 +23,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +31,8 @@
 
 class QWidget;
 class Surface;
+class X11ServerProgress;
+class X11SharedSegment;
 struct xcb_connection_t;
 
 // The widget whose native window shows the widget's pixels: the widget itself when it has a
@@ -54,10 +63,20 @@ private:
     // round trips) the first time a window is seen and creates the graphics context for it.
     bool takesSurfacePixels(std::uint32_t window);
     void forgetWindow();
-    // Puts one part of the surface with its top-left corner at the given point of the window.
+    // The segment to put the surface's pixels from, of the surface's size, or null when they go
+    // through the socket: the server has no segment for the program, or may still be reading the
+    // one whose turn it is.
+    X11SharedSegment* segmentFor(const Surface& surface);
+    // Copies the parts into the segment, where they lie on the surface, and puts them from there
+    // with their top-left corners `offset` from the surface's on the window.
+    void putShared(X11SharedSegment& segment, const Surface& surface,
+        const std::vector<QRect>& parts, QPoint offset);
+    // Puts one part of the surface with its top-left corner at the given point of the window, its
+    // pixels in the requests.
     void put(const Surface& surface, const QRect& part, QPoint onWindow);
 
     xcb_connection_t* connection_;
+    std::shared_ptr<X11ServerProgress> progress_;
     std::uint32_t window_ = 0;
     bool windowTakesPixels_ = false;
     std::uint32_t graphicsContext_ = 0;
@@ -67,6 +86,12 @@ private:
     std::vector<std::uint32_t> rows_;
     // What the window shows of the surface since the last put: only what can differ is put.
     ShownRows shownRows_;
-    // The parts of one changed area to put, kept so that showing a block allocates nothing.
+    // The parts to put, kept so that showing a block allocates nothing.
     std::vector<QRect> parts_;
+    // Whether pixels may go through a shared segment: the server offers them and has not refused
+    // one. The segments live with the window they show, and follow the surface's size; flushes
+    // take them in turn, so that the server has read the one a block needs (see
+    // X11ServerProgress).
+    bool sharedMemory_ = false;
+    std::array<std::unique_ptr<X11SharedSegment>, 2> segments_;
 };

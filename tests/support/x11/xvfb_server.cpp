@@ -7,11 +7,13 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +25,21 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kServerStartLimit = 20s;
 constexpr auto kPollInterval = 20ms;
 constexpr int kScreenDepth = 24;
+constexpr const char* kLoopbackHost = "127.0.0.1";
+
+// The server's arguments for how its clients reach it.
+std::vector<std::string> reachArguments(XvfbReach reach)
+{
+    switch (reach) {
+    case XvfbReach::LocalSocketWithoutSharedMemory:
+        return { "-nolisten", "tcp", "-extension", "MIT-SHM" };
+    case XvfbReach::LoopbackTcp:
+        return { "-listen", "tcp" };
+    case XvfbReach::LocalSocket:
+        break;
+    }
+    return { "-nolisten", "tcp" };
+}
 
 } // namespace
 
@@ -32,6 +49,17 @@ std::string logContents(const std::string& path)
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+XvfbReach xvfbReachFromEnvironment()
+{
+    const char* value = std::getenv("XVFB_REACH");
+    const std::string_view name = value ? value : "";
+    if (name == "without-shm")
+        return XvfbReach::LocalSocketWithoutSharedMemory;
+    if (name == "tcp")
+        return XvfbReach::LoopbackTcp;
+    return XvfbReach::LocalSocket;
 }
 
 Environment xSessionEnvironment(const std::string& directory, const std::string& display)
@@ -45,7 +73,8 @@ Environment xSessionEnvironment(const std::string& directory, const std::string&
         additions, { "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER" });
 }
 
-XvfbServer::XvfbServer(const std::string& directory, int screenWidth, int screenHeight)
+XvfbServer::XvfbServer(
+    const std::string& directory, int screenWidth, int screenHeight, XvfbReach reach)
 {
     std::array<int, 2> ready {};
     if (pipe2(ready.data(), O_CLOEXEC) != 0)
@@ -54,12 +83,13 @@ XvfbServer::XvfbServer(const std::string& directory, int screenWidth, int screen
     try {
         SpawnOptions options(xSessionEnvironment(directory, {}), log);
         options.extraDescriptor = ready[1];
-        process_ = std::make_unique<ChildProcess>(
-            std::vector<std::string> { "Xvfb", "-displayfd", "3", "-screen", "0",
-                std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x"
-                    + std::to_string(kScreenDepth),
-                "-nolisten", "tcp", "-noreset" },
-            options);
+        std::vector<std::string> command { "Xvfb", "-displayfd", "3", "-screen", "0",
+            std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x"
+                + std::to_string(kScreenDepth),
+            "-noreset" };
+        const std::vector<std::string> reachParts = reachArguments(reach);
+        command.insert(command.end(), reachParts.begin(), reachParts.end());
+        process_ = std::make_unique<ChildProcess>(command, options);
     } catch (...) {
         close(ready[0]);
         close(ready[1]);
@@ -88,7 +118,7 @@ XvfbServer::XvfbServer(const std::string& directory, int screenWidth, int screen
     if (number.empty() || number.back() != '\n')
         throw std::runtime_error("Xvfb did not come up:\n" + logContents(log));
     number.pop_back();
-    display_ = ":" + number;
+    display_ = (reach == XvfbReach::LoopbackTcp ? kLoopbackHost : "") + (":" + number);
 }
 
 XvfbServer::~XvfbServer() = default;

@@ -3,8 +3,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// A private X server for a test: Xvfb on a display number it picks itself (-displayfd), reachable
-// only through local sockets (-nolisten tcp), with one 24-bit screen of the given size.
+// A private X server for a test: Xvfb on a display number it picks itself (-displayfd), with one
+// 24-bit screen of the given size. Its clients reach it through local sockets, with or without
+// MIT-SHM, or over TCP on the loopback address, as a client on another machine reaches a display:
+// then the server offers MIT-SHM but cannot share memory with the client.
 //
 // Construction returns once the server accepts connections; it throws std::runtime_error, with
 // the server's log, when it does not come up. The destructor stops the server (its whole process
@@ -17,20 +19,36 @@
 #include <memory>
 #include <string>
 
+// How clients reach the server, and whether it offers them shared memory.
+enum class XvfbReach {
+    // Local sockets only (-nolisten tcp), MIT-SHM offered: a desktop's X server.
+    LocalSocket,
+    // Local sockets only, MIT-SHM turned off: a server that has none.
+    LocalSocketWithoutSharedMemory,
+    // TCP as well (-listen tcp), and display() names the loopback address: a remote display.
+    LoopbackTcp,
+};
+
 class XvfbServer {
 public:
-    XvfbServer(const std::string& directory, int screenWidth, int screenHeight);
+    XvfbServer(const std::string& directory, int screenWidth, int screenHeight,
+        XvfbReach reach = XvfbReach::LocalSocket);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
-    // The display's name for clients, ":N".
+    // The display's name for clients, ":N" (or "127.0.0.1:N" over TCP).
     const std::string& display() const { return display_; }
 
 private:
     std::string display_;
     std::unique_ptr<ChildProcess> process_;
 };
+
+// The reach a test run asks for in XVFB_REACH: "without-shm", "tcp", or else ("local", unset)
+// LocalSocket. The same tests then run once for each, so that the screen must show the same
+// pixels whether they go through shared memory or through the socket.
+XvfbReach xvfbReachFromEnvironment();
 
 // The environment of a client of an X session living in directory: nothing of the desktop the
 // test runs on, and the display when one is given.
