@@ -35,13 +35,29 @@ std::string writeSamples(const Samples& samples, const std::string& path)
     return path;
 }
 
+// Whether pw-cat must be told that its input is raw samples: PipeWire 1.4's (Debian 13) reads
+// standard input as a sound file unless --raw says so, and 0.3's (Debian 12) lacks the option.
+bool pwCatAsksForRaw()
+{
+    static const bool asks = [] {
+        const CommandResult help = runCommand({ "pw-cat", "--help" }, environmentWith({}, {}));
+        return (help.output + help.errors).find("--raw") != std::string::npos;
+    }();
+    return asks;
+}
+
 // The player's command: 16-bit mono samples at kSampleRate on its standard input, into the sink.
 std::vector<std::string> playerCommand(PlayerClient client, const std::string& sink)
 {
     const std::string rate = std::to_string(kSampleRate);
-    if (client == PlayerClient::PipeWire)
-        return { "pw-cat", "--playback", "--target", sink, "--format", "s16", "--rate", rate,
-            "--channels", "1", "-" };
+    if (client == PlayerClient::PipeWire) {
+        std::vector<std::string> command = { "pw-cat", "--playback", "--target", sink, "--format",
+            "s16", "--rate", rate, "--channels", "1" };
+        if (pwCatAsksForRaw())
+            command.push_back("--raw");
+        command.push_back("-");
+        return command;
+    }
     return { "pacat", "--playback", "--raw", "-d", sink, "--format=s16le", "--rate=" + rate,
         "--channels=1" };
 }
