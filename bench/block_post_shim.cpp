@@ -3,14 +3,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Preloaded into the analyser (LD_PRELOAD) to tell when each block was complete in the program's
-// hands, without changing the program. The capture thread is the thread that takes the record
-// stream's sound from the server: through libpulse's pa_stream_peek in the PulseAudio driver,
-// through libpipewire's pw_stream_dequeue_buffer in the native PipeWire driver. As soon as a
-// block's last sample has been copied, that thread posts the block's message to the window through
-// Qt's QCoreApplication::postEvent. These calls are wrapped here: the first two learn which thread
-// captures, the last writes the CLOCK_MONOTONIC time, in nanoseconds, of every post the capture
-// thread makes to the log, one line each. A program that never opens the one driver never calls
-// its wrapper.
+// hands, without changing the program. As soon as a block's last sample has been copied into its
+// buffer, the driver's capture thread posts the block's message to the window through Qt's
+// QCoreApplication::postEvent: libpulse's loop thread in the PulseAudio driver, the session's
+// loop thread in the native PipeWire driver (to which PipeWire's data thread hands the sound
+// over). That call is wrapped here: every post made off the program's main thread, where the
+// window lives, writes its CLOCK_MONOTONIC time, in nanoseconds, to the log, one line each.
 //
 // SPECTRUM_BLOCK_LOG: the file to append the lines to; without it the shim only passes calls on.
 
@@ -26,9 +24,6 @@
 #include <pthread.h>
 #include <unistd.h>
 
-struct pa_stream;
-struct pw_stream;
-struct pw_buffer;
 class QObject;
 class QEvent;
 
@@ -39,12 +34,8 @@ constexpr std::size_t kLineBytes = 32;
 // QCoreApplication::postEvent(QObject*, QEvent*, int), as Qt 6 exports it.
 constexpr const char* kPostEventSymbol = "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi";
 
-using PeekFunction = int (*)(pa_stream*, const void**, std::size_t*);
-using DequeueFunction = pw_buffer* (*)(pw_stream*);
 using PostEventFunction = void (*)(QObject*, QEvent*, int);
 
-std::atomic<pthread_t> captureThread {};
-std::atomic<bool> captureThreadKnown { false };
 std::atomic<int> logFile { -1 };
 
 std::int64_t monotonicNow()
@@ -79,35 +70,13 @@ void logPost(std::int64_t postedAt)
     }
 }
 
-bool onCaptureThread()
-{
-    return captureThreadKnown.load() && pthread_equal(captureThread.load(), pthread_self());
-}
+// The program's main thread, where the window lives and posts its own events; learnt when the
+// shim is loaded, before the program's main runs.
+pthread_t mainThread {};
 
-void noteCaptureThread()
-{
-    if (!onCaptureThread()) {
-        captureThread.store(pthread_self());
-        captureThreadKnown.store(true);
-    }
-}
+__attribute__((constructor)) void noteMainThread() { mainThread = pthread_self(); }
 
 } // namespace
-
-extern "C" int pa_stream_peek(pa_stream* stream, const void** data, std::size_t* bytes)
-{
-    static const auto realPeek = reinterpret_cast<PeekFunction>(dlsym(RTLD_NEXT, "pa_stream_peek"));
-    noteCaptureThread();
-    return realPeek(stream, data, bytes);
-}
-
-extern "C" pw_buffer* pw_stream_dequeue_buffer(pw_stream* stream)
-{
-    static const auto realDequeue
-        = reinterpret_cast<DequeueFunction>(dlsym(RTLD_NEXT, "pw_stream_dequeue_buffer"));
-    noteCaptureThread();
-    return realDequeue(stream);
-}
 
 // Defined under Qt's own symbol, so the program's calls come here first.
 extern "C" void wrappedPostEvent(QObject* receiver, QEvent* event, int priority) __asm__(
@@ -117,7 +86,7 @@ extern "C" void wrappedPostEvent(QObject* receiver, QEvent* event, int priority)
 {
     static const auto realPostEvent
         = reinterpret_cast<PostEventFunction>(dlsym(RTLD_NEXT, kPostEventSymbol));
-    if (onCaptureThread())
+    if (!pthread_equal(mainThread, pthread_self()))
         logPost(monotonicNow());
     realPostEvent(receiver, event, priority);
 }
