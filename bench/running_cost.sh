@@ -224,6 +224,15 @@ measure() {
     echo "    program resident memory:     $judgement"
 }
 
+# Sizes the window to a client area of $4 x $5 (the menu bar's height $menu on top) and measures
+# input $1 against the targets of size $2, under the heading $3.
+measure_at() {
+    xdotool windowsize --sync "$window" "$4" $(($5 + menu)) >/dev/null 2>&1 || true
+    read -r width height <<<"$(client_size)"
+    targets_for "$1" "$server" "$2"
+    measure "$3 (window ${width} x ${height}, client area ${width} x $((height - menu)))" "$1"
+}
+
 # Measures the program on the sound server $1 ("pulseaudio" or "pipewire"), recording each input.
 measure_server() {
     local server=$1
@@ -257,19 +266,8 @@ measure_server() {
     echo "  window shown after the process started: $judgement"
     for input in $kMeasuredInputs; do
         start_player "$input"
-        xdotool windowsize --sync "$window" "$kDesignedWidth" $((kDesignedHeight + menu)) \
-            >/dev/null 2>&1 || true
-        read -r width height <<<"$(client_size)"
-        targets_for "$input" "$server" designed
-        measure "designed size (window ${width} x ${height}, client area ${kDesignedWidth} x ${kDesignedHeight})" \
-            "$input"
-
-        xdotool windowsize --sync "$window" "$kLargeWidth" $((kLargeHeight + menu)) \
-            >/dev/null 2>&1 || true
-        read -r width height <<<"$(client_size)"
-        targets_for "$input" "$server" large
-        measure "large (window ${width} x ${height}, client area ${width} x $((height - menu)))" \
-            "$input"
+        measure_at "$input" designed "designed size" "$kDesignedWidth" "$kDesignedHeight"
+        measure_at "$input" large "large" "$kLargeWidth" "$kLargeHeight"
         if ((${SPECTRUM_COST_HOLD:-0} > 0)); then
             echo "  holding for $SPECTRUM_COST_HOLD s: program pid $app, X server pid $xvfb," \
                 "DISPLAY $DISPLAY"
