@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr const char* kPulseServerEntry = "PULSE_SERVER=unix:";
-constexpr const char* kSocketName = "/native";
-
 // The null sink with the daemon's defaults: stereo at 44,100 Hz.
 PulseDaemonOptions nullSinkOnly()
 {
@@ -43,18 +40,14 @@ void PulseAudioServer::makeMonitorDefaultSource()
             "the audio server has no monitor source of its null sink:\n" + log());
 }
 
+// The daemon's socket is "native" in its directory (pulse_daemon.h), where PULSE_RUNTIME_PATH
+// leads libpulse.
 std::vector<std::string> PulseAudioServer::desktopEnvironment() const
 {
-    std::vector<std::string> entries = { "PIPEWIRE_RUNTIME_DIR=" + directory() + "/no-pipewire" };
-    for (const std::string& entry : clientEnvironment()) {
-        if (!entry.starts_with(kPulseServerEntry)) {
+    std::vector<std::string> entries = { "PIPEWIRE_RUNTIME_DIR=" + directory() + "/no-pipewire",
+        "PULSE_RUNTIME_PATH=" + directory() };
+    for (const std::string& entry : clientEnvironment())
+        if (!entry.starts_with("PULSE_SERVER="))
             entries.push_back(entry);
-            continue;
-        }
-        std::string socket = entry.substr(std::char_traits<char>::length(kPulseServerEntry));
-        if (socket.ends_with(kSocketName))
-            socket.resize(socket.size() - std::char_traits<char>::length(kSocketName));
-        entries.push_back("PULSE_RUNTIME_PATH=" + socket);
-    }
     return entries;
 }
