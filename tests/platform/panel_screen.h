@@ -8,6 +8,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/vcl/vcl.h"
+#include "platform/vcl/x11_put_connection.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -24,6 +25,8 @@ inline QImage shownPixels(TPanel& panel)
     QWidget* widget = panel.widget();
     QWidget* window = widget->window();
     const QPoint origin = widget->mapTo(window, QPoint(0, 0));
+    // On X11 the panel's pixels may go through a connection other than the one that reads them.
+    X11PutConnection::settleCurrent();
     return window->screen()
         ->grabWindow(window->winId(), origin.x(), origin.y(), widget->width(), widget->height())
         .toImage();

@@ -15,8 +15,13 @@
 #include "support/gui/process_messages_until.h"
 #include "support/x11/xvfb_server.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +39,8 @@ using namespace std::chrono_literals;
 
 // The X server maps windows and answers within milliseconds; the limit only ends a failed wait.
 constexpr std::chrono::milliseconds kWindowSystemLimit = 5s;
+// How long the program waits between two blocks, about.
+constexpr std::chrono::milliseconds kBlockInterval = 46ms;
 
 // Unlike the form's size, so that no segment of Qt's own is taken for the panel's.
 constexpr int kPanelWidth = 300;
@@ -84,6 +91,40 @@ std::uint64_t bytesWritten()
     }
     return 0;
 }
+
+// Counts the shared-memory completion events that reach Qt's connection while it lives.
+class QtCompletionCount : public QAbstractNativeEventFilter {
+public:
+    QtCompletionCount()
+    {
+        auto* connection
+            = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        const xcb_query_extension_reply_t* extension
+            = xcb_get_extension_data(connection, &xcb_shm_id);
+        if (extension && extension->present)
+            completionEvent_ = static_cast<std::uint8_t>(extension->first_event + XCB_SHM_COMPLETION);
+        qGuiApp->installNativeEventFilter(this);
+    }
+    ~QtCompletionCount() override { qGuiApp->removeNativeEventFilter(this); }
+    QtCompletionCount(const QtCompletionCount&) = delete;
+    QtCompletionCount& operator=(const QtCompletionCount&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (eventType == "xcb_generic_event_t" && completionEvent_ != 0
+            && (event->response_type & kEventCodeMask) == completionEvent_)
+            ++count;
+        return false;
+    }
+
+    int count = 0;
+
+private:
+    // The top bit of an event's code marks an event sent by another client.
+    static constexpr std::uint8_t kEventCodeMask = 0x7F;
+    std::uint8_t completionEvent_ = 0;
+};
 
 bool exposed(const QWidget& widget)
 {
@@ -167,6 +208,25 @@ TEST_F(X11SharedMemoryTest, SegmentIsNotWrittenBeforeTheServerHasReadIt)
             << "block " << block;
         EXPECT_EQ(firstDifferenceFromSurface(*panel), "") << "block " << block;
     }
+}
+
+// The server answers the shared-memory puts with completion events on the presenters' own
+// connection, where they wake nobody: none of them reaches Qt's connection, whose X reader thread
+// would wake the GUI thread for each between two blocks.
+TEST_F(X11SharedMemoryTest, PutsAreAnsweredWhereTheyWakeNeitherQtNorTheGuiThread)
+{
+    if (!sharesMemory())
+        GTEST_SKIP() << "the pixels go through the socket on this display";
+    QtCompletionCount completions;
+    constexpr int kBlocks = 12;
+    int shared = 0;
+    for (int block = 0; block < kBlocks; ++block) {
+        shared += bytesToShow(1) < kFewBytes ? 1 : 0;
+        processMessagesUntil([] { return false; }, kBlockInterval);
+    }
+    EXPECT_GE(shared, kBlocks - 1) << "the segments were not known to be read in time";
+    EXPECT_EQ(completions.count, 0);
+    EXPECT_EQ(firstDifferenceFromSurface(*panel), "");
 }
 
 TEST_F(X11SharedMemoryTest, SegmentFollowsThePanelsSizeAndEndsWithThePanel)

@@ -142,7 +142,7 @@ protected:
         matchSize();
         // Qt shows this paint itself.
         if (presenter)
-            presenter->forgetScreen();
+            presenter->qtShows();
         if (state == PaintState::ShowingSurface)
             state = PaintState::InStep; // shown as it is, now also in the backing store
         else

@@ -5,7 +5,7 @@
 #include "platform/vcl/x11_presenter.h"
 
 #include "platform/pixels/surface.h"
-#include "platform/vcl/x11_server_progress.h"
+#include "platform/vcl/x11_put_connection.h"
 #include "platform/vcl/x11_shared_segment.h"
 
 #include <QGuiApplication>
@@ -90,21 +90,32 @@ std::unique_ptr<X11Presenter> X11Presenter::create()
         = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
         return nullptr;
-    return std::unique_ptr<X11Presenter>(new X11Presenter(x11->connection()));
+    return std::unique_ptr<X11Presenter>(
+        new X11Presenter(X11PutConnection::of(x11->connection())));
 }
 
-X11Presenter::X11Presenter(xcb_connection_t* connection)
-    : connection_(connection)
-    , progress_(X11ServerProgress::of(connection))
-    , sharedMemory_(X11SharedSegment::offered(connection))
+X11Presenter::X11Presenter(std::shared_ptr<X11PutConnection> connection)
+    : put_(std::move(connection))
 {
+    followConnection();
 }
 
 X11Presenter::~X11Presenter()
 {
-    // Without the application its connection is closed, and the context and segment with it.
+    // Without the application Qt's connection is closed, and the context made on it with it.
     if (qGuiApp)
         forgetWindow();
+}
+
+void X11Presenter::followConnection()
+{
+    xcb_connection_t* connection = put_->connection();
+    if (connection == connection_)
+        return;
+    forgetWindow();
+    shownRows_.forget();
+    connection_ = connection;
+    sharedMemory_ = put_->offersSegments();
 }
 
 bool X11Presenter::present(
@@ -114,6 +125,7 @@ bool X11Presenter::present(
     const QWindow* handle = host.windowHandle();
     if (!handle || !handle->isExposed() || handle->devicePixelRatio() != 1.0)
         return false;
+    followConnection();
     if (!takesSurfacePixels(static_cast<std::uint32_t>(handle->winId())))
         return false;
 
@@ -125,19 +137,25 @@ bool X11Presenter::present(
             shownRows_.changedParts(surface, area & visiblePart, parts_);
     }
     if (!parts_.empty()) {
+        put_->catchUpWithQt();
+        std::uint32_t lastPut = 0;
         if (X11SharedSegment* segment = segmentFor(surface)) {
-            putShared(*segment, surface, parts_, origin);
+            lastPut = putShared(*segment, surface, parts_, origin);
         } else {
             for (const QRect& part : parts_)
-                put(surface, part, origin + part.topLeft());
+                lastPut = put(surface, part, origin + part.topLeft());
         }
-        progress_->queued();
+        put_->queued(lastPut);
     }
     shownRows_.record(surface);
     return true;
 }
 
-void X11Presenter::forgetScreen() { shownRows_.forget(); }
+void X11Presenter::qtShows()
+{
+    shownRows_.forget();
+    put_->qtShows();
+}
 
 bool X11Presenter::takesSurfacePixels(std::uint32_t window)
 {
@@ -194,7 +212,7 @@ X11SharedSegment* X11Presenter::segmentFor(const Surface& surface)
         [bytes](const auto& segment) { return segment && segment->bytes() != bytes; });
     if (sizeChanged)
         segments_ = {};
-    std::unique_ptr<X11SharedSegment>& segment = segments_[progress_->flushes() % segments_.size()];
+    std::unique_ptr<X11SharedSegment>& segment = segments_[put_->flushes() % segments_.size()];
     if (!segment) {
         segment = X11SharedSegment::create(connection_, bytes);
         // A server that refuses one segment refuses them all: its pixels go through the socket.
@@ -204,15 +222,15 @@ X11SharedSegment* X11Presenter::segmentFor(const Surface& surface)
     // The server carries out a put within milliseconds and a block comes every 46: when it is not
     // yet known to have read this segment, the block's pixels go through the socket rather than
     // anything waiting.
-    return segment->mayWrite(*progress_) ? segment.get() : nullptr;
+    return segment->mayWrite(*put_) ? segment.get() : nullptr;
 }
 
-void X11Presenter::putShared(X11SharedSegment& segment, const Surface& surface,
+std::uint32_t X11Presenter::putShared(X11SharedSegment& segment, const Surface& surface,
     const std::vector<QRect>& parts, QPoint offset)
 {
-    // Only the last put of every other flush asks for its completion event (see
-    // X11ServerProgress).
-    const bool askCompletion = progress_->flushes() % segments_.size() == 1;
+    // Only the last put of every other flush asks for its completion event: it also proves the
+    // flush before, whose segment the next flush takes.
+    const bool askCompletion = put_->flushes() % segments_.size() == 1;
     const auto stride = static_cast<std::size_t>(surface.width());
     xcb_void_cookie_t lastPut {};
     for (const QRect& part : parts) {
@@ -234,9 +252,10 @@ void X11Presenter::putShared(X11SharedSegment& segment, const Surface& surface,
             segment.id(), 0);
     }
     segment.putQueued(lastPut.sequence);
+    return lastPut.sequence;
 }
 
-void X11Presenter::put(const Surface& surface, const QRect& part, QPoint onWindow)
+std::uint32_t X11Presenter::put(const Surface& surface, const QRect& part, QPoint onWindow)
 {
     const auto width = static_cast<std::size_t>(part.width());
     const std::size_t rowBytes = width * kBytesPerPixel;
@@ -244,6 +263,7 @@ void X11Presenter::put(const Surface& surface, const QRect& part, QPoint onWindo
         std::clamp<std::size_t>((requestBytes_ - kPutImageHeaderBytes) / rowBytes, 1,
             static_cast<std::size_t>(part.height())));
 
+    xcb_void_cookie_t lastPut {};
     for (int first = 0; first < part.height(); first += rowsPerRequest) {
         const int rows = std::min(rowsPerRequest, part.height() - first);
         rows_.resize(static_cast<std::size_t>(rows) * width);
@@ -253,11 +273,12 @@ void X11Presenter::put(const Surface& surface, const QRect& part, QPoint onWindo
                 = surface.bits() + y * static_cast<std::size_t>(surface.width()) + part.left();
             std::memcpy(rows_.data() + static_cast<std::size_t>(row) * width, from, rowBytes);
         }
-        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, graphicsContext_,
+        lastPut = xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, graphicsContext_,
             static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
             static_cast<std::int16_t>(onWindow.x()),
             static_cast<std::int16_t>(onWindow.y() + first), 0, kSurfaceDepth,
             static_cast<std::uint32_t>(rows_.size() * kBytesPerPixel),
             reinterpret_cast<const std::uint8_t*>(rows_.data()));
     }
+    return lastPut.sequence;
 }

@@ -7,10 +7,10 @@
 // window (internal to the platform layer). GUI thread only.
 //
 // On a local server that offers MIT-SHM the pixels go through a segment shared with the server,
-// one short request per changed part; where it has none or refuses the segment (a remote display,
-// a sandbox) they go through the socket in the requests themselves. The first window decides
-// which, once. Either way everything a block puts is sent in one flush once the block has been
-// handled, and no reply is awaited.
+// one short request per changed part, on a connection of the presenters' own; where it has none
+// or refuses the segment (a remote display, a sandbox) they go through the socket in the requests
+// themselves. The first window decides which, once. Either way everything a block puts is sent in
+// one flush once the block has been handled, and no reply is awaited (see X11PutConnection).
 //
 // Qt's backing store asks the X server for a reply before it paints over pixels it has just sent,
 // so a panel that repaints the same strip 21.5 times a second would wake the GUI thread and Qt's
@@ -31,7 +31,7 @@
 
 class QWidget;
 class Surface;
-class X11ServerProgress;
+class X11PutConnection;
 class X11SharedSegment;
 struct xcb_connection_t;
 
@@ -54,11 +54,15 @@ public:
     // exposed, is scaled, or stores its pixels other than as the surface does: the caller then
     // shows those areas through Qt.
     bool present(const QWidget& widget, const Surface& surface, const std::vector<QRect>& changed);
-    // Something other than present() has shown the widget: the next region is put whole.
-    void forgetScreen();
+    // Qt is painting the widget, to show it from its backing store: the next region is put whole,
+    // and lands after what Qt shows.
+    void qtShows();
 
 private:
-    explicit X11Presenter(xcb_connection_t* connection);
+    explicit X11Presenter(std::shared_ptr<X11PutConnection> connection);
+    // Takes the connection to put through now, which changes when the presenters' own breaks:
+    // what was made on the old one is forgotten, and the next region is put whole.
+    void followConnection();
     // Whether pixels can be put onto this window as the surface stores them; learns it (two
     // round trips) the first time a window is seen and creates the graphics context for it.
     bool takesSurfacePixels(std::uint32_t window);
@@ -68,15 +72,17 @@ private:
     // one whose turn it is.
     X11SharedSegment* segmentFor(const Surface& surface);
     // Copies the parts into the segment, where they lie on the surface, and puts them from there
-    // with their top-left corners `offset` from the surface's on the window.
-    void putShared(X11SharedSegment& segment, const Surface& surface,
+    // with their top-left corners `offset` from the surface's on the window. The sequence number
+    // of the last put.
+    std::uint32_t putShared(X11SharedSegment& segment, const Surface& surface,
         const std::vector<QRect>& parts, QPoint offset);
     // Puts one part of the surface with its top-left corner at the given point of the window, its
-    // pixels in the requests.
-    void put(const Surface& surface, const QRect& part, QPoint onWindow);
+    // pixels in the requests. The sequence number of the last put.
+    std::uint32_t put(const Surface& surface, const QRect& part, QPoint onWindow);
 
-    xcb_connection_t* connection_;
-    std::shared_ptr<X11ServerProgress> progress_;
+    std::shared_ptr<X11PutConnection> put_;
+    // What put_ put through when the window, its graphics context and the segments were made.
+    xcb_connection_t* connection_ = nullptr;
     std::uint32_t window_ = 0;
     bool windowTakesPixels_ = false;
     std::uint32_t graphicsContext_ = 0;
@@ -91,7 +97,7 @@ private:
     // Whether pixels may go through a shared segment: the server offers them and has not refused
     // one. The segments live with the window they show, and follow the surface's size; flushes
     // take them in turn, so that the server has read the one a block needs (see
-    // X11ServerProgress).
+    // X11PutConnection).
     bool sharedMemory_ = false;
     std::array<std::unique_ptr<X11SharedSegment>, 2> segments_;
 };

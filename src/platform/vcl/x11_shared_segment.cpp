@@ -4,9 +4,7 @@
 
 #include "platform/vcl/x11_shared_segment.h"
 
-#include "platform/vcl/x11_server_progress.h"
-
-#include <QGuiApplication>
+#include "platform/vcl/x11_put_connection.h"
 
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -85,12 +83,11 @@ X11SharedSegment::~X11SharedSegment()
 {
     // The server keeps its own mapping until it has carried out every request before the detach,
     // so a put still under way reads what it was sent with.
-    if (qGuiApp)
-        xcb_shm_detach(connection_, id_);
+    xcb_shm_detach(connection_, id_);
     munmap(words_, bytes_);
 }
 
-bool X11SharedSegment::mayWrite(const X11ServerProgress& progress) const
+bool X11SharedSegment::mayWrite(X11PutConnection& connection) const
 {
-    return !putQueued_ || progress.carriedOut(lastPut_);
+    return !putQueued_ || connection.carriedOut(lastPut_);
 }

@@ -9,7 +9,7 @@
 //
 // The server reads the segment when it carries out a put, some time after the request was sent.
 // So the program must not write into the segment until the server is known to have carried out
-// the last put from it (see X11ServerProgress); nothing here waits for that.
+// the last put from it (see X11PutConnection); nothing here waits for that.
 //
 // The server makes the segment (MIT-SHM 1.2) and passes it over the socket as a file descriptor,
 // which only a local socket can carry: a server reached over TCP, or one that withholds segments
@@ -22,7 +22,7 @@
 
 struct xcb_connection_t;
 
-class X11ServerProgress;
+class X11PutConnection;
 
 class X11SharedSegment {
 public:
@@ -32,7 +32,7 @@ public:
     // refuses it. Waits for the server's answer: for a new window or size, never for a block.
     static std::unique_ptr<X11SharedSegment> create(
         xcb_connection_t* connection, std::size_t bytes);
-    // Detaches the segment on the server, unless the application and its connection are gone.
+    // Detaches the segment on the server.
     ~X11SharedSegment();
     X11SharedSegment(const X11SharedSegment&) = delete;
     X11SharedSegment& operator=(const X11SharedSegment&) = delete;
@@ -48,8 +48,9 @@ public:
         lastPut_ = sequence;
         putQueued_ = true;
     }
-    // Whether the server has carried out every put queued from the segment.
-    bool mayWrite(const X11ServerProgress& progress) const;
+    // Whether the server has carried out every put queued from the segment through that
+    // connection, the one it was made on.
+    bool mayWrite(X11PutConnection& connection) const;
 
 private:
     X11SharedSegment(
