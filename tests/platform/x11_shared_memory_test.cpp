@@ -12,6 +12,7 @@
 #include "panel_screen.h"
 #include "platform/gdi/gdi.h"
 #include "platform/vcl/vcl.h"
+#include "platform/vcl/x11_put_connection.h"
 #include "support/gui/process_messages_until.h"
 #include "support/x11/xvfb_server.h"
 
@@ -31,6 +32,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -102,7 +104,8 @@ public:
         const xcb_query_extension_reply_t* extension
             = xcb_get_extension_data(connection, &xcb_shm_id);
         if (extension && extension->present)
-            completionEvent_ = static_cast<std::uint8_t>(extension->first_event + XCB_SHM_COMPLETION);
+            completionEvent_
+                = static_cast<std::uint8_t>(extension->first_event + XCB_SHM_COMPLETION);
         qGuiApp->installNativeEventFilter(this);
     }
     ~QtCompletionCount() override { qGuiApp->removeNativeEventFilter(this); }
@@ -226,6 +229,26 @@ TEST_F(X11SharedMemoryTest, PutsAreAnsweredWhereTheyWakeNeitherQtNorTheGuiThread
     }
     EXPECT_GE(shared, kBlocks - 1) << "the segments were not known to be read in time";
     EXPECT_EQ(completions.count, 0);
+    EXPECT_EQ(firstDifferenceFromSurface(*panel), "");
+}
+
+// The presenters' own connection can break while Qt's lives on (the server ended that client, or
+// it ran out of something): the panels then put through Qt's connection, the whole panel first.
+TEST_F(X11SharedMemoryTest, PanelsPutThroughQtsConnectionOnceTheirOwnBreaks)
+{
+    if (!sharesMemory())
+        GTEST_SKIP() << "the panels put through Qt's connection on this display";
+    bytesToShow(1);
+    xcb_connection_t* qt
+        = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const std::shared_ptr<X11PutConnection> put = X11PutConnection::of(qt);
+    xcb_connection_t* own = put->connection();
+    ASSERT_NE(own, qt);
+    ASSERT_EQ(shutdown(xcb_get_file_descriptor(own), SHUT_RDWR), 0);
+
+    bytesToShow(1); // lost with the connection
+    EXPECT_EQ(put->connection(), qt);
+    EXPECT_GE(bytesToShow(1), surfaceBytes(kPanelWidth, kPanelHeight));
     EXPECT_EQ(firstDifferenceFromSurface(*panel), "");
 }
 

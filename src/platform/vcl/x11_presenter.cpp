@@ -90,8 +90,7 @@ std::unique_ptr<X11Presenter> X11Presenter::create()
         = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
         return nullptr;
-    return std::unique_ptr<X11Presenter>(
-        new X11Presenter(X11PutConnection::of(x11->connection())));
+    return std::unique_ptr<X11Presenter>(new X11Presenter(X11PutConnection::of(x11->connection())));
 }
 
 X11Presenter::X11Presenter(std::shared_ptr<X11PutConnection> connection)

@@ -19,8 +19,8 @@ bool sameServer(xcb_connection_t* one, xcb_connection_t* other)
 {
     const xcb_setup_t* first = xcb_get_setup(one);
     const xcb_setup_t* second = xcb_get_setup(other);
-    if (first->release_number != second->release_number
-        || first->vendor_len != second->vendor_len || first->roots_len != second->roots_len
+    if (first->release_number != second->release_number || first->vendor_len != second->vendor_len
+        || first->roots_len != second->roots_len
         || std::memcmp(xcb_setup_vendor(first), xcb_setup_vendor(second), first->vendor_len) != 0)
         return false;
     for (auto a = xcb_setup_roots_iterator(first), b = xcb_setup_roots_iterator(second); a.rem;
