@@ -7,17 +7,23 @@
 # Which of two builds of the program costs less CPU while recording. This host's speed drifts by
 # up to a factor of two within minutes, more than two builds usually differ, so separate runs
 # cannot tell them apart. Here both programs run at the same time, under one private Xvfb with
-# openbox and one private PulseAudio server playing a 1 kHz sine, both recording at the designed
-# window size, so whatever slows the host slows both alike. After they settle, it reads each
+# openbox and one private sound server (PulseAudio unless told otherwise) playing an input (a
+# 1 kHz sine unless told otherwise), both recording at the designed window size, so whatever
+# slows the host slows both alike. Like the other cost benchmarks it runs on one CPU (taskset)
+# unless SPECTRUM_BENCH_ALL_CPUS=1, and says so. After they settle, it reads each
 # process's CPU time over several rounds and prints, per round and in total, the milliseconds of
 # A and of B and B / A, then a one-line verdict. A starts first, then B.
 # Everything it starts lives in a temporary directory and is stopped at the end.
 #
 # Usage: bench/compare_running_cost.sh PROGRAM_A PROGRAM_B
-# Needs: Xvfb, openbox, xdotool, xprop, pulseaudio, pactl, pacat, perl.
+# Needs: Xvfb, openbox, xdotool, xprop, pulseaudio, pactl, pacat, perl, taskset; for PipeWire
+# also pipewire, wireplumber, pipewire-pulse, dbus-daemon.
 # The session it measures in is set up by running_session.sh beside it.
 # SPECTRUM_COMPARE_ROUNDS=n measures n rounds instead of 4;
-# SPECTRUM_COMPARE_SECONDS=n makes each round n seconds instead of 20.
+# SPECTRUM_COMPARE_SECONDS=n makes each round n seconds instead of 20;
+# SPECTRUM_COMPARE_SERVER=...  the sound server, "pulseaudio" (default) or "pipewire";
+# SPECTRUM_COMPARE_INPUT=...   the input, of "silence tone music noise" (default tone);
+# SPECTRUM_BENCH_ALL_CPUS=1 runs on every CPU instead of one.
 
 set -euo pipefail
 
@@ -31,10 +37,14 @@ done
 
 # shellcheck source=bench/running_session.sh
 source "$here/running_session.sh"
+run_on_one_cpu "$0" "$@"
 
 readonly kRounds=${SPECTRUM_COMPARE_ROUNDS:-4}
 readonly kRoundSeconds=${SPECTRUM_COMPARE_SECONDS:-20}
 readonly kSettleSeconds=3
+readonly kServer=${SPECTRUM_COMPARE_SERVER:-pulseaudio}
+readonly kInput=${SPECTRUM_COMPARE_INPUT:-tone}
+check_inputs "$kInput"
 # The window manager opens both windows at one place; A's goes to the left edge and B's to the
 # middle of the 2560-pixel-wide screen, so that neither hides the other.
 readonly kWindowXA=0
@@ -66,8 +76,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0) printf "%.3f", b / a; else
 
 begin_session /tmp/spectrum-compare-XXXXXX
 start_x_server
-start_desktop_audio pulseaudio
-start_player tone
+start_desktop_audio "$kServer"
+start_player "$kInput"
 
 start_recording_program "$program_a" a "$kWindowXA"
 app_a=$program_pid
@@ -77,9 +87,9 @@ sleep "$kSettleSeconds"
 
 echo "A: $program_a"
 echo "B: $program_b"
-echo "both recording a $kToneHz Hz sine at the designed size; rounds: $kRounds of $kRoundSeconds s each;"
-echo "CPU time of all the threads of each program, in milliseconds;"
-echo "machine load average at the start: $(load_average)"
+echo "both recording $(input_label "$kInput") at the designed size from $sound_server_label;"
+echo "rounds: $kRounds of $kRoundSeconds s each; CPU time of all the threads of each program, in milliseconds;"
+echo "machine load average at the start: $(load_average); $(describe_cpus)"
 printf "%-7s %8s %8s %7s\n" round A B "B / A"
 total_a=0
 total_b=0
