@@ -4,10 +4,11 @@
 
 #include "platform/vcl/application.h"
 
-#include "platform/windows/message_box.h"
 #include "platform/text/qt_text.h"
 #include "platform/vcl/application_internal.h"
 #include "platform/vcl/guard.h"
+#include "platform/vcl/x11_put_connection.h"
+#include "platform/windows/message_box.h"
 #include "platform/windows/window_registry.h"
 #include "platform/windows/window_target.h"
 
@@ -106,6 +107,8 @@ void TApplication::ProcessMessages()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The event loop sends the panels' pixels before it waits; this one does not wait.
+    X11PutConnection::flushCurrent();
 }
 
 void TApplication::ShowException(const Exception* exception)

@@ -6,6 +6,8 @@
 
 #include "platform/vcl/x11_shared_segment.h"
 
+#include <QAbstractEventDispatcher>
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -67,6 +69,8 @@ X11PutConnection::X11PutConnection(xcb_connection_t* qtConnection)
     , own_(connectOwn(qtConnection))
     , ownWorks_(own_ != nullptr)
 {
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+        &flushContext_, [this] { flush(); });
 }
 
 X11PutConnection::~X11PutConnection()
@@ -94,15 +98,19 @@ void X11PutConnection::queued(std::uint32_t lastSequence)
 {
     anyQueued_ = true;
     lastQueued_ = lastSequence;
-    if (flushQueued_)
-        return;
     flushQueued_ = true;
-    QMetaObject::invokeMethod(
-        &flushContext_, [this] { flush(); }, Qt::QueuedConnection);
+}
+
+void X11PutConnection::flushCurrent()
+{
+    if (const std::shared_ptr<X11PutConnection> connection = current.lock())
+        connection->flush();
 }
 
 void X11PutConnection::flush()
 {
+    if (!flushQueued_)
+        return;
     flushQueued_ = false;
     xcb_flush(connection());
     ++flushes_;

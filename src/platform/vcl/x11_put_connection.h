@@ -7,6 +7,10 @@
 // (internal to the platform layer): one flush for everything they queue while the program handles
 // an event, a block, and how far the server has got through their requests. GUI thread only.
 //
+// The flush is made when the GUI thread's event loop is about to wait for the next event, and by
+// ProcessMessages: posting an event for it would cost the GUI thread two writes to its own wake-up
+// descriptor and a read of it, every block.
+//
 // Where the server makes shared-memory segments for the program, the presenters have a connection
 // of their own beside Qt's. The server reads a segment when it carries out a put from it, and a
 // presenter writes the segment again only once an event shows that: the server carries out a
@@ -52,6 +56,9 @@ public:
     // Requests have been queued, the last with that sequence number: they are flushed once the
     // event under way has been handled, together with everything else queued meanwhile.
     void queued(std::uint32_t lastSequence);
+    // Flushes what the presenters have queued, if they hold a connection; the event loop does it
+    // by itself before it waits.
+    static void flushCurrent();
     // The flushes made so far that sent something: the requests queued now go out with the next.
     std::uint64_t flushes() const { return flushes_; }
     // Whether the server is known to have carried out the request of that sequence number on
@@ -80,6 +87,7 @@ private:
     // out everything before it on that connection. Its sequence number; none when the connection
     // broke meanwhile.
     static std::optional<std::uint32_t> roundTrip(xcb_connection_t* connection);
+    // Flushes what has been queued since the last flush.
     void flush();
 
     xcb_connection_t* qtConnection_;
@@ -94,6 +102,6 @@ private:
     bool qtAhead_ = false;
     bool flushQueued_ = false;
     std::uint64_t flushes_ = 0;
-    // The queued flush goes with it when this ends first.
+    // The event loop's wait is watched through it, until this ends.
     QObject flushContext_;
 };
