@@ -6,9 +6,11 @@
 
 # Runs the README's test command in a fresh, minimal root of another Debian release, made here
 # with debootstrap from Debian's package registry, on a clean clone of this repository's HEAD;
-# then removes the root again, whatever happened inside.
+# with --arm64, then also the arm64 cross build and its tests under qemu-user (.ci/arm64.sh),
+# which adds the arm64 architecture to that root's dpkg; then removes the root again, whatever
+# happened inside.
 #
-# Usage: .ci/fresh-root.sh RELEASE    (a Debian code name: trixie)
+# Usage: .ci/fresh-root.sh RELEASE [--arm64]    (RELEASE: a Debian code name, such as trixie)
 #
 # The root's packages are installed with the machine's network (scripts/install-deps.sh test);
 # the tests then run without it, as they need none. Each step inside runs in namespaces of its
@@ -19,7 +21,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-release="${1:?usage: $0 RELEASE}"
+release="${1:?usage: $0 RELEASE [--arm64]}"
+arm64=no
+case "${2:-}" in
+"") ;;
+--arm64) arm64=yes ;;
+*)
+    echo "usage: $0 RELEASE [--arm64]" >&2
+    exit 2
+    ;;
+esac
 stages="${SPECTRUM_ROOT_STAGES:-default}"
 mirror=http://deb.debian.org/debian
 root=$(mktemp -d "/var/tmp/spectrum-$release.XXXXXX")
@@ -86,3 +97,10 @@ echo "fresh root: packages installed after $((SECONDS - started)) s"
 in_root offline env CI=true SPECTRUM_TEST_STAGES="$stages" \
     bash /root/spectrum-analysis/scripts/test.sh
 echo "fresh root: $release passed in $((SECONDS - started)) s"
+
+if [ "$arm64" = yes ]; then
+    in_root online bash /root/spectrum-analysis/scripts/install-deps.sh arm64
+    echo "fresh root: arm64 packages installed after $((SECONDS - started)) s"
+    in_root offline env CI=true bash /root/spectrum-analysis/.ci/arm64.sh
+    echo "fresh root: arm64 on $release passed in $((SECONDS - started)) s"
+fi

@@ -23,10 +23,12 @@ set(hardening_link_floor -Wl,-z,relro -Wl,-z,now)
 
 # dpkg-buildflags' flags of one kind (CPPFLAGS, CXXFLAGS, LDFLAGS) as a list, without the
 # optimisation level and debug information and without the file-name rewriting of reproducible
-# builds, which would leave the debugger without absolute source paths.
+# builds, which would leave the debugger without absolute source paths. The flags are those of the
+# Debian architecture the program is built for (dpkg_host_arch below).
 function(spectrum_dpkg_buildflags kind out)
     execute_process(
         COMMAND ${CMAKE_COMMAND} -E env
+            "DEB_HOST_ARCH=${dpkg_host_arch}"
             "DEB_BUILD_MAINT_OPTIONS=hardening=+all reproducible=-fixfilepath,-fixdebugpath"
             "DEB_${kind}_MAINT_STRIP=-g -O2"
             ${DPKG_BUILDFLAGS} --get ${kind}
@@ -60,6 +62,19 @@ set(hardening_compile)
 set(hardening_link)
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
 if(DPKG_BUILDFLAGS)
+    # The architecture the compiler builds for, named by dpkg-architecture from its multiarch
+    # triplet: a cross build must not get the build machine's flags, which its compiler may not
+    # take (-fcf-protection on arm64). Without a triplet, the build machine's own.
+    find_program(DPKG_ARCHITECTURE dpkg-architecture REQUIRED)
+    set(dpkg_host_type)
+    if(CMAKE_LIBRARY_ARCHITECTURE)
+        set(dpkg_host_type -t${CMAKE_LIBRARY_ARCHITECTURE})
+    endif()
+    execute_process(
+        COMMAND ${DPKG_ARCHITECTURE} ${dpkg_host_type} -qDEB_HOST_ARCH
+        OUTPUT_VARIABLE dpkg_host_arch
+        OUTPUT_STRIP_TRAILING_WHITESPACE
+        COMMAND_ERROR_IS_FATAL ANY)
     spectrum_dpkg_buildflags(CPPFLAGS cppflags)
     spectrum_dpkg_buildflags(CXXFLAGS cxxflags)
     spectrum_dpkg_buildflags(LDFLAGS hardening_link)

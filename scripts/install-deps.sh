@@ -5,8 +5,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Installs the Debian packages needed to build and run the program (`install-deps.sh program`,
-# what start.sh needs), or those and the test bench (`install-deps.sh test`). Only names that
-# Debian 12 and 13 both have are written here: each release installs its own versions.
+# what start.sh needs), or those and the test bench (`install-deps.sh test`), or those and what
+# cross-building for arm64 and running that build under qemu-user need (`install-deps.sh arm64`,
+# what .ci/arm64.sh needs; it adds the arm64 architecture to dpkg). Only names that Debian 12 and
+# 13 both have are written here: each release installs its own versions.
 # Runs as root, or through sudo; does nothing when everything is already there.
 set -euo pipefail
 
@@ -39,11 +41,22 @@ test_packages=(
     pipewire pipewire-bin pipewire-pulse wireplumber dbus weston
 )
 
+# The arm64 build: Debian's cross compilers, the arm64 libraries that the program and the engine's
+# tests link, what the program loads when it runs (Qt's X11 platform plugin; PipeWire's client
+# modules, which a PipeWire desktop has with its daemon), and qemu-user to run it all here.
+arm64_packages=(
+    crossbuild-essential-arm64 qemu-user
+    qt6-base-dev:arm64 libpulse-dev:arm64 libpipewire-0.3-dev:arm64 libxcb1-dev:arm64
+    libxcb-shm0-dev:arm64 libgtest-dev:arm64
+    qt6-qpa-plugins:arm64 libpipewire-0.3-modules:arm64
+)
+
 case "${1:-}" in
 program) packages=("${program_packages[@]}") ;;
 test) packages=("${program_packages[@]}" "${test_packages[@]}") ;;
+arm64) packages=("${program_packages[@]}" "${test_packages[@]}" "${arm64_packages[@]}") ;;
 *)
-    echo "usage: $0 program|test" >&2
+    echo "usage: $0 program|test|arm64" >&2
     exit 2
     ;;
 esac
@@ -79,6 +92,10 @@ else
     exit 1
 fi
 
+# apt fetches the lists of the architectures dpkg knows.
+if [ "$1" = arm64 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    "${as_root[@]}" dpkg --add-architecture arm64
+fi
 "${as_root[@]}" apt-get update
 # A fresh system's lists were empty before the update: what it offers is known only now.
 for package in $(offered_missing "${program_packages_where_offered[@]}"); do

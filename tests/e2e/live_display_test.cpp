@@ -3,15 +3,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The live displays of the real program, recording known signals from a real audio server: the
-// trace, the level bar and the clip indicator, and how the scale commands change them.
+// trace, the level bar and the clip indicator, and how the scale commands change them; and all of
+// them with the rulers in one run that ends with a close while recording.
 
 #include "e2e_fixture.h"
 #include "test_signals.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -153,6 +156,16 @@ const std::vector<KnownSignal>& knownSignals()
     return table;
 }
 
+const KnownSignal& knownSignal(const std::string& name)
+{
+    const auto& table = knownSignals();
+    const auto found = std::find_if(
+        table.begin(), table.end(), [&](const KnownSignal& s) { return s.name == name; });
+    if (found == table.end())
+        throw std::invalid_argument("no known signal " + name);
+    return *found;
+}
+
 // The server resamples 44.1 kHz to its 48 kHz graph and back: a peak may move by a sample and
 // its value by a little, which moves the bar's end by at most one pixel.
 int barTolerance(AudioServerKind kind) { return kind == AudioServerKind::PipeWire ? 1 : 0; }
@@ -241,6 +254,12 @@ int labelInkBelow(const QImage& ruler, int plotColumn)
             kLabelHeight });
 }
 
+// The vertical ruler on the x2 linear scale: a tick every 1000 plot units, level with the trace's
+// row for its value, a long one every 10,000. Of the long ones only that of 10,000 is in view (0
+// falls below the plot, 20,000 above it), and a long tick alone reaches the ruler's column 10.
+constexpr int kLongTickValue = 10000;
+constexpr int kLongTickOnlyColumn = 10;
+
 // On the 132 dB logarithmic scale no band is drawn below 957 plot units (a magnitude under
 // 0.01), 29 rows above the baseline.
 constexpr int kLogFloorRow = kBaselineRow - 957 / kPlotUnitsPerRow;
@@ -287,6 +306,48 @@ TEST_P(LiveDisplayTest, PanelsWithNativeWindowsShowEveryBlock)
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, LiveDisplayTest,
+    ::testing::Values(AudioServerKind::PulseAudio, AudioServerKind::PipeWire),
+    [](const ::testing::TestParamInfo<AudioServerKind>& run) { return nameOf(run.param); });
+
+// All the window shows while it records, and its end, in one run of the program: a tone at its
+// column and row with its level, both rulers, a signal at full scale drawn red with the clip
+// indicator lit, and a close while recording that ends the program with status 0. A build for
+// another processor is tested end to end with it alone, through an emulator (.ci/arm64.sh).
+class WholeRunTest : public LiveDisplayTest { };
+
+// However slowly the program runs (under an emulator too), it ends by then; how soon it ends on
+// this machine's own build is CloseWhileRecordingTest's.
+constexpr auto kEndLimit = std::chrono::seconds(10);
+
+TEST_P(WholeRunTest, ToneLevelRulersAndClippingShowThenCloseWhileRecordingEndsWithZero)
+{
+    startAudioServer();
+    startProgram();
+    desktop_->keys({ "alt+s" });
+    expectShows(knownSignal("sine-1khz"), "whole-run-");
+
+    const WindowPicture shot = picture();
+    const QImage ruler = shot.frequencyRuler();
+    EXPECT_EQ(tickBelow(ruler, kRuler1kHzNormal), kLongTick);
+    EXPECT_GT(labelInkBelow(ruler, kRuler1kHzNormal), 0);
+    EXPECT_EQ(tickBelow(ruler, kRuler500HzNormal), kShortTick);
+    EXPECT_EQ(labelInkBelow(ruler, kRuler500HzNormal), 0);
+    const int longTickRow = kBaselineRow - kLongTickValue / kPlotUnitsPerRow;
+    EXPECT_EQ(darkRows(shot.verticalRuler(), kLongTickOnlyColumn),
+        std::to_string(longTickRow) + "-" + std::to_string(longTickRow));
+
+    expectShows(knownSignal("square-full-scale"), "whole-run-");
+
+    // Alt+F4 reaches the window manager, which asks the window to close.
+    desktop_->keys({ "alt+F4" });
+    const auto exitCode = program_->waitForExit(kEndLimit);
+    ASSERT_TRUE(exitCode) << "still running " << kEndLimit.count() << " s after the close";
+    EXPECT_EQ(*exitCode, 0);
+    program_.reset();
+    window_ = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, WholeRunTest,
     ::testing::Values(AudioServerKind::PulseAudio, AudioServerKind::PipeWire),
     [](const ::testing::TestParamInfo<AudioServerKind>& run) { return nameOf(run.param); });
 

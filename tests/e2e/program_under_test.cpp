@@ -7,9 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #ifndef SPECTRUM_PROGRAM
 #error "SPECTRUM_PROGRAM must name the built program"
+#endif
+#ifndef SPECTRUM_PROGRAM_LAUNCHER
+#error "SPECTRUM_PROGRAM_LAUNCHER must name the emulator that starts the program, or be empty"
 #endif
 
 namespace {
@@ -48,12 +52,22 @@ Environment programEnvironment(const Environment& displayEnvironment,
             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI", "WAYLAND_DEBUG", "LANG", "LANGUAGE" });
 }
 
+// The program, started directly or, when it is built for another processor, through the
+// emulator that runs it here.
+std::vector<std::string> programCommand()
+{
+    const std::string launcher = SPECTRUM_PROGRAM_LAUNCHER;
+    if (launcher.empty())
+        return { SPECTRUM_PROGRAM };
+    return { launcher, SPECTRUM_PROGRAM };
+}
+
 } // namespace
 
 ProgramUnderTest::ProgramUnderTest(const Environment& displayEnvironment,
     const Environment& clientEnvironment, const std::string& directory)
     : logPath_(directory + "/program.log")
-    , process_({ SPECTRUM_PROGRAM },
+    , process_(programCommand(),
           SpawnOptions(
               programEnvironment(displayEnvironment, clientEnvironment, directory), logPath_))
 {

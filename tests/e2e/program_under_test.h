@@ -7,7 +7,9 @@
 // display, with a clean environment: its own home and runtime directories, no session bus, the
 // display and Qt platform the test chose (X11 or Wayland), and the audio server the test chose
 // (or none), and nothing of the machine's own audio session (PULSE_*, PIPEWIRE_*). Its output
-// goes to a log in the test's directory.
+// goes to a log in the test's directory. A program built for another processor is started
+// through the emulator the build names (SPECTRUM_E2E_LAUNCHER in tests/e2e/CMakeLists.txt),
+// which runs it in the same process.
 //
 // The destructor stops it (its process group) if it is still running, also when a test has
 // failed. One thread.

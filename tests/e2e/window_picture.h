@@ -9,9 +9,10 @@
 //
 // Positions are those of the main window at its designed client size of 761 x 514 pixels: the
 // plot (713 x 386) at (32, 24) of the client area, the level bar (291 x 9) at (32, 472), the clip
-// indicator (41 x 9) at (344, 472) and the frequency ruler (33 pixels tall) at (16, 410), its
-// column 16 below the plot's column 0. The client area is the bottom 514 rows of the window's
-// picture; the menu bar is above it.
+// indicator (41 x 9) at (344, 472), the vertical ruler (16 pixels wide) at (16, 24), left of the
+// plot and as tall, and the frequency ruler (33 pixels tall) at (16, 410), its column 16 below the
+// plot's column 0. The client area is the bottom 514 rows of the window's picture; the menu bar
+// is above it.
 
 #include <QImage>
 #include <QRgb>
@@ -31,6 +32,7 @@ constexpr int kClientHeight = 514;
 constexpr Region kPlot { 32, 24, 713, 386 };
 constexpr Region kLevelBar { 32, 472, 291, 9 };
 constexpr Region kClipIndicator { 344, 472, 41, 9 };
+constexpr Region kVerticalRuler { 16, 24, 16, 386 };
 constexpr Region kFrequencyRuler { 16, 410, 729, 33 };
 // The ruler's column below the plot's column 0.
 constexpr int kRulerPlotOrigin = 16;
@@ -63,6 +65,7 @@ public:
     QImage plot() const { return region(window_layout::kPlot); }
     QImage levelBar() const { return region(window_layout::kLevelBar); }
     QImage clipIndicator() const { return region(window_layout::kClipIndicator); }
+    QImage verticalRuler() const { return region(window_layout::kVerticalRuler); }
     QImage frequencyRuler() const { return region(window_layout::kFrequencyRuler); }
 
 private:

@@ -4,9 +4,11 @@
 
 // The desktop's driver records where the desktop's sound is, on each of the sound set-ups users
 // have, reached as a desktop session reaches them (PULSE_SERVER unset): PulseAudio alone; PulseAudio
-// beside a PipeWire that runs for video only; PipeWire with its PulseAudio service; PipeWire
-// without it. The choice is made in the open, which a Start waits for: it takes less than a
-// second in every set-up, and the device then records.
+// alone with PipeWire's library but not its client modules, which come with PipeWire's daemon (the
+// program's package brings the library only); PulseAudio beside a PipeWire that runs for video
+// only; PipeWire with its PulseAudio service; PipeWire without it. The choice is made in the
+// open, which a Start waits for: it takes less than a second in every set-up, and the device
+// then records.
 
 #include "buffer_circulation.h"
 #include "capture_buffers.h"
@@ -47,10 +49,13 @@ struct SoundSetUp {
     AudioServerKind kind;
     bool pulseService; // on PipeWire: its PulseAudio service runs
     Recorded expected;
+    bool pipeWireModules = true; // PipeWire's library finds its client modules
 };
 
 const SoundSetUp kSetUps[] = {
     { "PulseAudio", AudioServerKind::PulseAudio, false, Recorded::ThroughPulseAudio },
+    { "PulseAudioWithoutPipeWireModules", AudioServerKind::PulseAudio, false,
+        Recorded::ThroughPulseAudio, false },
     { "PulseAudioBesideVideoPipeWire", AudioServerKind::PulseAudioBesideVideoPipeWire, false,
         Recorded::ThroughPulseAudio },
     { "PipeWireWithPulseService", AudioServerKind::PipeWire, true, Recorded::Natively },
@@ -76,6 +81,17 @@ std::optional<Recorded> recordedBy(const AudioServer& server)
     return std::nullopt;
 }
 
+// The environment a desktop session gives the program on the server; without PipeWire's client
+// modules, the library looks for them in a folder that does not exist, as where they are not
+// installed.
+Environment desktopEntries(const AudioServer& server, const SoundSetUp& setUp)
+{
+    Environment entries = server.desktopEnvironment();
+    if (!setUp.pipeWireModules)
+        entries.push_back("PIPEWIRE_MODULE_DIR=" + server.directory() + "/no-pipewire-modules");
+    return entries;
+}
+
 class ServerChoiceTest : public ::testing::TestWithParam<SoundSetUp> {
 protected:
     // Music plays, so that every server's sink runs, as on a desktop; it plays through the
@@ -95,7 +111,7 @@ protected:
     BufferRecorder recorder_;
     std::unique_ptr<BufferCirculation> circulation_;
     // The PulseAudio daemon of the tests names itself in PULSE_SERVER; a desktop does not.
-    const ScopedEnvironment desktop_ { server_->desktopEnvironment(), { "PULSE_SERVER" } };
+    const ScopedEnvironment desktop_ { desktopEntries(*server_, GetParam()), { "PULSE_SERVER" } };
     std::shared_ptr<WaveDriver> driver_ = makeDesktopWaveDriver(kClient);
     HWAVEIN handle_ = nullptr;
 };

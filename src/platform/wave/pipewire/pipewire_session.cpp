@@ -71,8 +71,11 @@ MMRESULT PipeWireSession::connect()
         return MMSYSERR_NOMEM;
     setClientProperties(properties, client_);
     context_ = pw_context_new(pw_thread_loop_get_loop(loop_), properties, 0);
+    // The context loads the library's client modules, which come with PipeWire's daemon, not with
+    // the library: without them (a desktop on PulseAudio alone, which has the library for this
+    // program only) no daemon can be reached.
     if (!context_)
-        return MMSYSERR_NOMEM;
+        return errno == ENOMEM ? MMSYSERR_NOMEM : MMSYSERR_NODRIVER;
     if (spa_thread* data = pw_data_loop_get_thread(pw_context_get_data_loop(context_)))
         pthread_setname_np(reinterpret_cast<pthread_t>(data), kDataThreadName);
     if (pw_thread_loop_start(loop_) < 0)

@@ -39,9 +39,10 @@ public:
 
     // Starts the loop thread and connects to the daemon on the session's socket, without
     // starting one, then makes a round trip. 0 once the daemon has answered; MMSYSERR_NODRIVER
-    // when no daemon listens on the socket, MMSYSERR_ERROR when it does not answer in time,
-    // MMSYSERR_NOMEM when the library cannot set up. The connection's waits, this one and the
-    // later ones, all end kServerAnswerLimit after the call.
+    // when no daemon listens on the socket or the library has no client modules to reach one
+    // with, MMSYSERR_ERROR when it does not answer in time, MMSYSERR_NOMEM when the library
+    // cannot set up otherwise. The connection's waits, this one and the later ones, all end
+    // kServerAnswerLimit after the call.
     MMRESULT connect();
     // Stops the loop thread: no callback of the loop runs after it returns. Idempotent.
     void stop();
