@@ -84,7 +84,9 @@ readonly kBarHeight=9
 # Targets, in ms.
 readonly kMedianTargetPulseAudio=30
 readonly kP90TargetPulseAudio=50
-readonly kMedianTargetPipeWire=35
+# PipeWire's median: the design's floor at the default quantum of 1024 (33.9 ms, printed with
+# each run) and 4 ms more: two standard errors of a run's median of 100 onsets.
+readonly kMedianTargetPipeWire=38
 readonly kP90TargetPipeWire=60
 readonly kOwnP90Target=2
 # One block of the program's 2048 samples at 44.1 kHz.
