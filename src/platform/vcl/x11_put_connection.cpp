@@ -118,7 +118,16 @@ void X11PutConnection::flush()
 
 bool X11PutConnection::carriedOut(std::uint32_t sequence)
 {
+    // The events already read often tell: each panel shown asks, and a segment is proven read
+    // once for two flushes. Reading the connection again costs a system call.
+    if (knownCarriedOut(sequence))
+        return true;
     readEvents();
+    return knownCarriedOut(sequence);
+}
+
+bool X11PutConnection::knownCarriedOut(std::uint32_t sequence) const
+{
     // Sequence numbers wrap: the difference tells which came first.
     return eventSeen_ && static_cast<std::int32_t>(carriedOutThrough_ - sequence) >= 0;
 }

@@ -81,6 +81,7 @@ private:
     // The presenters' own connection, while it works; null when they have none.
     xcb_connection_t* workingOwn();
     void settle();
+    bool knownCarriedOut(std::uint32_t sequence) const;
     void readEvents();
     void noteCarriedOut(std::uint32_t sequence);
     // Sends a request that has a reply and waits for it: once it has come, the server has carried
