@@ -62,7 +62,7 @@ public:
     // The flushes made so far that sent something: the requests queued now go out with the next.
     std::uint64_t flushes() const { return flushes_; }
     // Whether the server is known to have carried out the request of that sequence number on
-    // connection(); reads the events that have come meanwhile.
+    // connection(); reads the events that have come meanwhile when those read so far do not tell.
     bool carriedOut(std::uint32_t sequence);
 
     // Qt is painting a panel, to show it from its backing store: waits until the server has
