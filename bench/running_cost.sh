@@ -69,8 +69,6 @@ readonly kDesignedWidth=761
 readonly kDesignedHeight=514
 readonly kLargeWidth=1920
 readonly kLargeHeight=1080
-# Blocks of 2048 samples at 44.1 kHz.
-readonly kBlocksPerSecond=21.533
 # Targets, for silence, the tone and white noise.
 readonly kProgramCpuDesigned=0.8
 readonly kProgramCpuLarge=1.5
@@ -110,12 +108,6 @@ client_size() {
     echo "$w $h"
 }
 
-# Share of one core, in per cent, of $1 nanoseconds of CPU time over $2 seconds.
-core_share() { awk -v ns="$1" -v s="$2" 'BEGIN { printf "%.2f", 100 * ns / 1e9 / s }'; }
-
-# The voluntary context switches of the process $1's main thread, the GUI thread, so far.
-gui_switches() { awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/task/$1/status"; }
-
 # Measures one window: sets $app_pct, $gui_pct, $gui_switches, $x_pct and $thread_shares (a line
 # per thread).
 measure_window() {
@@ -133,8 +125,7 @@ measure_window() {
     seconds=$(awk -v a="$started" -v b="$ended" 'BEGIN { print b - a }')
     app_pct=$(core_share $((after[0] - before[0])) "$seconds")
     x_pct=$(core_share $((after[1] - before[1])) "$seconds")
-    gui_switches=$(awk -v n=$((switches1 - switches0)) -v s="$seconds" -v b="$kBlocksPerSecond" \
-        'BEGIN { printf "%.2f", n / s / b }')
+    gui_switches=$(per_block $((switches1 - switches0)) "$seconds")
     gui_pct=$(awk '$NF == "(main)" { print $1 }' <(echo "$threads0") <(echo "$threads1") \
         | awk -v s="$seconds" 'NR == 1 { first = $1 } END { printf "%.2f", ($1 - first) / 1e7 / s }')
     # Threads are told apart by name (the GUI thread is the main one), those of one name summed.

@@ -82,6 +82,18 @@ run_ns() {
 # The machine's load average of the last one, five and fifteen minutes, and its number of cores.
 load_average() { echo "$(cut -d' ' -f1-3 /proc/loadavg) on $(nproc --all) cores"; }
 
+# Blocks of 2048 samples at 44.1 kHz.
+readonly kBlocksPerSecond=21.533
+
+# Share of one core, in per cent, of $1 nanoseconds of CPU time over $2 seconds.
+core_share() { awk -v ns="$1" -v s="$2" 'BEGIN { printf "%.2f", 100 * ns / 1e9 / s }'; }
+
+# The voluntary context switches of the process $1's main thread, the GUI thread, so far.
+gui_switches() { awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/task/$1/status"; }
+
+# How many of $1 events over $2 seconds come to a block.
+per_block() { awk -v n="$1" -v s="$2" -v b="$kBlocksPerSecond" 'BEGIN { printf "%.2f", n / s / b }'; }
+
 # The CPUs this script, and so everything it starts, may run on (as taskset -c lists them).
 cpus_allowed() { taskset -pc $$ | sed 's/.*: //'; }
 

@@ -35,12 +35,10 @@ readonly kWindows=${SPECTRUM_FLOOR_WINDOWS:-3}
 readonly kSettleSeconds=3
 readonly kProbeName="Wake floor"
 readonly kWidths="1 761"
-# Blocks of 2048 samples at 44.1 kHz.
-readonly kBlocksPerSecond=21.533
 
-share() { awk -v ns="$1" -v s="$2" 'BEGIN { printf "%.2f", 100 * ns / 1e9 / s }'; }
+# Nanoseconds the process $1's main thread, the GUI thread, has run so far.
 main_run_ns() { read -r ns _ <"/proc/$1/task/$1/schedstat" && echo "$ns"; }
-main_switches() { awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/task/$1/status"; }
+# The middle of the numbers on standard input (the lower middle of an even count).
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 begin_session /tmp/spectrum-floor-XXXXXX
@@ -58,19 +56,18 @@ for columns in $kWidths; do
     for ((window = 1; window <= kWindows; window++)); do
         mapfile -t before < <(run_ns "$probe_pid" "$xvfb")
         gui0=$(main_run_ns "$probe_pid")
-        switches0=$(main_switches "$probe_pid")
+        switches0=$(gui_switches "$probe_pid")
         started=$EPOCHREALTIME
         sleep "$kMeasureSeconds"
         ended=$EPOCHREALTIME
         mapfile -t after < <(run_ns "$probe_pid" "$xvfb")
         gui1=$(main_run_ns "$probe_pid")
-        switches1=$(main_switches "$probe_pid")
+        switches1=$(gui_switches "$probe_pid")
         seconds=$(awk -v a="$started" -v b="$ended" 'BEGIN { print b - a }')
-        gui+=("$(share $((gui1 - gui0)) "$seconds")")
-        process+=("$(share $((after[0] - before[0])) "$seconds")")
-        x+=("$(share $((after[1] - before[1])) "$seconds")")
-        switches+=("$(awk -v n=$((switches1 - switches0)) -v s="$seconds" -v b="$kBlocksPerSecond" \
-            'BEGIN { printf "%.2f", n / s / b }')")
+        gui+=("$(core_share $((gui1 - gui0)) "$seconds")")
+        process+=("$(core_share $((after[0] - before[0])) "$seconds")")
+        x+=("$(core_share $((after[1] - before[1])) "$seconds")")
+        switches+=("$(per_block $((switches1 - switches0)) "$seconds")")
         echo "  $columns column(s), window $window: GUI thread ${gui[-1]} %, process" \
             "${process[-1]} %, X server ${x[-1]} %, GUI switches ${switches[-1]} per block" \
             "(load $(load_average))"
