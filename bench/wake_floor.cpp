@@ -7,7 +7,8 @@
 // thread does, and whose window then repaints a strip of the given width through Qt's own
 // backing store, which puts it on the X server (through shared memory where the server offers
 // it). It does no analysis and draws nothing else, so what it costs is the wake-up, the event
-// loop's round and the present alone. bench/wake_floor.sh measures it.
+// loop's round and the present alone; with no columns it repaints nothing, and what it costs is
+// the wake-up and the event loop's round alone. bench/wake_floor.sh measures it.
 //
 // Usage: wake_floor [COLUMNS]   (default 1; the window is the main window's designed size)
 
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -43,7 +45,8 @@ protected:
         if (event->type() != kBlockEvent)
             return QWidget::event(event);
         ++blocks_;
-        update(0, 0, columns_, height());
+        if (columns_ > 0)
+            update(0, 0, columns_, height());
         return true;
     }
 
@@ -64,7 +67,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     const int columns = argc > 1 ? std::atoi(argv[1]) : 1;
-    StripWindow window(columns > 0 ? columns : 1);
+    StripWindow window(std::max(columns, 0));
     window.show();
 
     std::atomic<bool> running { true };

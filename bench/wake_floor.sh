@@ -8,11 +8,12 @@
 # bare Qt window (wake_floor, built beside the benchmarks) is woken by its own thread once per
 # block and repaints a strip through Qt's backing store, with no analysis and nothing else drawn.
 # Measured under a private Xvfb with openbox, as bench/running_cost.sh measures the program, for
-# a strip one column wide (as a tone changes the trace) and one the window's width (as broadband
-# sound does). Each width is measured over several 20 s windows; for each it prints the GUI
-# thread's, the whole process's and the X server's share of a core, and the GUI thread's
-# voluntary context switches per block, with the machine's load, then the medians. It runs on
-# one CPU (taskset) unless SPECTRUM_BENCH_ALL_CPUS=1, as bench/system_cost.sh explains.
+# no strip at all (the wake-up and the event loop's round alone), a strip one column wide (as a
+# tone changes the trace) and one the window's width (as broadband sound does). Each width is
+# measured over several 20 s windows; for each it prints the GUI thread's, the whole process's
+# and the X server's share of a core, and the GUI thread's voluntary context switches per block,
+# with the machine's load, then the medians. It runs on one CPU (taskset) unless
+# SPECTRUM_BENCH_ALL_CPUS=1, as bench/system_cost.sh explains.
 # Everything it starts lives in a temporary directory and is stopped at the end.
 #
 # Usage: bench/wake_floor.sh [wake_floor]   (default: build/default/bench/wake_floor)
@@ -34,7 +35,7 @@ readonly kMeasureSeconds=${SPECTRUM_FLOOR_SECONDS:-20}
 readonly kWindows=${SPECTRUM_FLOOR_WINDOWS:-3}
 readonly kSettleSeconds=3
 readonly kProbeName="Wake floor"
-readonly kWidths="1 761"
+readonly kWidths="0 1 761"
 
 # Nanoseconds the process $1's main thread, the GUI thread, has run so far.
 main_run_ns() { read -r ns _ <"/proc/$1/task/$1/schedstat" && echo "$ns"; }
