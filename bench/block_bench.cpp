@@ -3,11 +3,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Speed of one whole block as the main window handles it: the scripted wave driver delivers a
-// block of a 1 kHz tone, or of white noise at full scale, and the window runs MMWimData (analysis,
-// clip indicator, level bar, trace, the panels shown by their widgets), on Qt's offscreen
-// platform. A tone's trace changes a few columns a block; the noise's changes across the whole
-// plot, the most drawing a block asks for. Each at the designed window size and with a
-// 1920 x 1080 client area; each figure is printed beside its target.
+// block of a 1 kHz tone, of music-like sound, or of white noise at full scale, and the window runs
+// MMWimData (analysis, clip indicator, level bar, trace, the panels shown by their widgets), on
+// Qt's offscreen platform. A tone's trace changes a few columns a block; music's changes across
+// the whole plot, as a microphone's does; the noise's the most, the most drawing a block asks for.
+// Each at the designed window size and with a 1920 x 1080 client area; each figure is printed
+// beside its target.
 
 #include "app/form1.h"
 #include "platform/vcl/vcl.h"
@@ -16,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +43,11 @@ constexpr double kToneAmplitude = 8192.0;
 // A little noise keeps the trace off the baseline here and there, as a real recording does.
 constexpr int kNoiseAmplitude = 24;
 constexpr int kFullScale = 32767;
+// Music-like sound, as the cost benchmarks play it: pink noise at -20 dBFS RMS with four tones at
+// -30 dBFS each over it.
+constexpr double kMusicNoiseRms = 3277.0;
+constexpr double kMusicToneAmplitude = 1036.0;
+constexpr std::array kMusicToneHz { 110, 440, 1760, 5000 };
 
 constexpr int kDesignedClientWidth = 761;
 constexpr int kDesignedClientHeight = 514;
@@ -60,6 +68,38 @@ std::vector<std::int16_t> toneSecond()
             = kToneAmplitude * std::sin(2.0 * std::numbers::pi * kToneHz * n / kSampleRate);
         samples[static_cast<std::size_t>(n)]
             = static_cast<std::int16_t>(std::lround(tone) + noise(random));
+    }
+    return samples;
+}
+
+// One second of music-like sound (the tones a whole number of periods), played in a loop: white
+// noise through a three-pole filter whose response falls 3 dB an octave, scaled to its RMS level,
+// with the tones added.
+std::vector<std::int16_t> musicSecond()
+{
+    std::mt19937 random(22);
+    std::uniform_real_distribution<double> white(-1.0, 1.0);
+    std::vector<double> pink(kSampleRate);
+    double b0 = 0.0;
+    double b1 = 0.0;
+    double b2 = 0.0;
+    double sumOfSquares = 0.0;
+    for (double& sample : pink) {
+        const double w = white(random);
+        b0 = 0.99765 * b0 + w * 0.0990;
+        b1 = 0.96300 * b1 + w * 0.2965;
+        b2 = 0.57000 * b2 + w * 1.0526;
+        sample = b0 + b1 + b2 + w * 0.1848;
+        sumOfSquares += sample * sample;
+    }
+    const double scale = kMusicNoiseRms / std::sqrt(sumOfSquares / kSampleRate);
+    std::vector<std::int16_t> samples(kSampleRate);
+    for (int n = 0; n < kSampleRate; ++n) {
+        double sample = pink[static_cast<std::size_t>(n)] * scale;
+        for (const int hz : kMusicToneHz)
+            sample += kMusicToneAmplitude * std::sin(2.0 * std::numbers::pi * hz * n / kSampleRate);
+        samples[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(
+            std::clamp<long>(std::lround(sample), -kFullScale - 1, kFullScale));
     }
     return samples;
 }
@@ -161,6 +201,18 @@ void blockAt1920x1080(benchmark::State& state)
 }
 BENCHMARK(blockAt1920x1080)->Unit(benchmark::kMicrosecond);
 
+void musicBlockAtDesignedSize(benchmark::State& state)
+{
+    runBlocks(state, kDesignedClientWidth, kDesignedClientHeight, musicSecond());
+}
+BENCHMARK(musicBlockAtDesignedSize)->Unit(benchmark::kMicrosecond);
+
+void musicBlockAt1920x1080(benchmark::State& state)
+{
+    runBlocks(state, kLargeClientWidth, kLargeClientHeight, musicSecond());
+}
+BENCHMARK(musicBlockAt1920x1080)->Unit(benchmark::kMicrosecond);
+
 void noiseBlockAtDesignedSize(benchmark::State& state)
 {
     runBlocks(state, kDesignedClientWidth, kDesignedClientHeight, noiseSecond());
@@ -246,6 +298,10 @@ int main(int argc, char** argv)
         reporter, "blockAtDesignedSize", "designed window size", kDesignedTargetMicroseconds);
     printAgainstTarget(
         reporter, "blockAt1920x1080", "1920 x 1080 client area", kLargeTargetMicroseconds);
+    printAgainstTarget(reporter, "musicBlockAtDesignedSize",
+        "music-like sound, designed window size", kDesignedTargetMicroseconds);
+    printAgainstTarget(reporter, "musicBlockAt1920x1080",
+        "music-like sound, 1920 x 1080 client area", kLargeTargetMicroseconds);
     printAgainstTarget(reporter, "noiseBlockAtDesignedSize", "white noise, designed window size",
         kDesignedTargetMicroseconds);
     printAgainstTarget(reporter, "noiseBlockAt1920x1080", "white noise, 1920 x 1080 client area",
