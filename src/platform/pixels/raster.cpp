@@ -171,15 +171,25 @@ RECT drawLine(Surface& surface, POINT from, POINT to, COLORREF colour)
     int along = xMajor ? start.x : start.y;
     int across = xMajor ? start.y : start.x;
     int runStart = along;
-    for (std::uint64_t i = first; i < last; ++i) {
-        remainder += twiceMinor;
-        if (remainder >= twiceMajor) {
-            remainder -= twiceMajor;
-            writeRun(runStart, along, across);
-            across += minorStep;
-            runStart = along + majorStep;
+    // Each step adds 2 minor to the remainder, and the minor coordinate moves after the step that
+    // takes it to 2 major or more: so a run's length is known from the remainder at its start,
+    // and a steep or flat line costs a division per run, not a step per pixel.
+    for (std::uint64_t i = first; i < last;) {
+        const std::uint64_t stepsLeft = last - i;
+        const std::uint64_t stepsToMove = twiceMinor == 0
+            ? stepsLeft + 1
+            : (twiceMajor - remainder + twiceMinor - 1) / twiceMinor;
+        if (stepsToMove > stepsLeft) {
+            along += majorStep * static_cast<int>(stepsLeft);
+            break;
         }
+        along += majorStep * static_cast<int>(stepsToMove - 1);
+        writeRun(runStart, along, across);
+        remainder = remainder + stepsToMove * twiceMinor - twiceMajor;
+        across += minorStep;
         along += majorStep;
+        runStart = along;
+        i += stepsToMove;
     }
     const bool lastRunOpen = runStart != along;
     if (lastRunOpen)
