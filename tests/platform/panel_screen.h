@@ -32,18 +32,35 @@ inline QImage shownPixels(TPanel& panel)
         .toImage();
 }
 
-// The first pixel where the shown picture differs from the panel's surface ("pixel x,y"), or
-// nothing.
+// The colour as a screen of that depth holds it, read back: on 16 bits red and blue keep their top
+// five bits and green its top six, each widened again by repeating its top bits; the 24 and 30
+// bits of the other screens hold every colour of a surface as it is.
+inline COLORREF heldAtDepth(COLORREF colour, int depth)
+{
+    constexpr int kShallowDepth = 16;
+    if (depth != kShallowDepth)
+        return colour;
+    const auto keep = [](int channel, int bits) {
+        const int kept = channel >> (8 - bits);
+        return (kept << (8 - bits)) | (kept >> (2 * bits - 8));
+    };
+    return RGB(keep(GetRValue(colour), 5), keep(GetGValue(colour), 6), keep(GetBValue(colour), 5));
+}
+
+// The first pixel where the shown picture differs from the panel's surface ("pixel x,y"), as the
+// screen's depth can hold the surface's colours, or nothing.
 inline std::string firstDifferenceFromSurface(TPanel& panel)
 {
     const QImage shown = shownPixels(panel);
+    const int depth = panel.widget()->window()->screen()->depth();
     const Surface& surface = panel.surface();
     if (shown.width() != surface.width() || shown.height() != surface.height())
         return "size " + std::to_string(shown.width()) + " x " + std::to_string(shown.height());
     for (int row = 0; row < surface.height(); ++row) {
         for (int column = 0; column < surface.width(); ++column) {
             const QRgb rgb = shown.pixel(column, row);
-            if (RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)) != surface.pixel(column, row))
+            if (RGB(qRed(rgb), qGreen(rgb), qBlue(rgb))
+                != heldAtDepth(surface.pixel(column, row), depth))
                 return "pixel " + std::to_string(column) + "," + std::to_string(row);
         }
     }

@@ -177,6 +177,14 @@ protected:
         return bytesWritten() - before;
     }
 
+    // A window of another depth does not store pixels as the surfaces do, and Qt shows the panels
+    // there: the panel tests show those screens' pixels.
+    void SetUp() override
+    {
+        if (xvfbDepthFromEnvironment() != kDesktopScreenDepth)
+            GTEST_SKIP() << "Qt shows the panels on a screen of this depth";
+    }
+
     bool sharesMemory() const { return xvfbReachFromEnvironment() == XvfbReach::LocalSocket; }
 
     std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);

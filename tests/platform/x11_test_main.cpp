@@ -4,7 +4,8 @@
 
 // The main() of the window tests that need a real X server: each run gets a private Xvfb, which
 // stops when the tests end, and the application object connects to it for the whole run, with
-// nothing else of a desktop session. The server is reached the way XVFB_REACH asks.
+// nothing else of a desktop session. The server is reached the way XVFB_REACH asks, and its
+// screen has the depth XVFB_DEPTH asks for.
 
 #include "platform/vcl/application.h"
 #include "support/x11/xvfb_server.h"
@@ -37,7 +38,8 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     int result = EXIT_FAILURE;
     try {
-        const XvfbServer server(directory, kScreenWidth, kScreenHeight, xvfbReachFromEnvironment());
+        const XvfbServer server(directory, kScreenWidth, kScreenHeight, xvfbReachFromEnvironment(),
+            xvfbDepthFromEnvironment());
         setenv("DISPLAY", server.display().c_str(), kReplace);
         setenv("QT_QPA_PLATFORM", "xcb", kReplace);
         // Nothing of the desktop the tests run on: no session bus, which Qt would otherwise look

@@ -24,7 +24,9 @@ using Clock = std::chrono::steady_clock;
 // It comes up in well under a second; the limit only keeps a broken set-up from hanging.
 constexpr auto kServerStartLimit = 20s;
 constexpr auto kPollInterval = 20ms;
-constexpr int kScreenDepth = 24;
+// The depths a test may ask for besides the desktop's: a 16-bit and a 30-bit true-colour screen.
+constexpr int kShallowScreenDepth = 16;
+constexpr int kDeepScreenDepth = 30;
 constexpr const char* kLoopbackHost = "127.0.0.1";
 
 // The server's arguments for how its clients reach it.
@@ -62,6 +64,17 @@ XvfbReach xvfbReachFromEnvironment()
     return XvfbReach::LocalSocket;
 }
 
+int xvfbDepthFromEnvironment()
+{
+    const char* value = std::getenv("XVFB_DEPTH");
+    const std::string_view depth = value ? value : "";
+    if (depth == "16")
+        return kShallowScreenDepth;
+    if (depth == "30")
+        return kDeepScreenDepth;
+    return kDesktopScreenDepth;
+}
+
 Environment xSessionEnvironment(const std::string& directory, const std::string& display)
 {
     Environment additions = { "HOME=" + directory, "XDG_CONFIG_HOME=" + directory + "/config",
@@ -73,8 +86,8 @@ Environment xSessionEnvironment(const std::string& directory, const std::string&
         additions, { "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER" });
 }
 
-XvfbServer::XvfbServer(
-    const std::string& directory, int screenWidth, int screenHeight, XvfbReach reach)
+XvfbServer::XvfbServer(const std::string& directory, int screenWidth, int screenHeight,
+    XvfbReach reach, int screenDepth)
 {
     std::array<int, 2> ready {};
     if (pipe2(ready.data(), O_CLOEXEC) != 0)
@@ -85,7 +98,7 @@ XvfbServer::XvfbServer(
         options.extraDescriptor = ready[1];
         std::vector<std::string> command { "Xvfb", "-displayfd", "3", "-screen", "0",
             std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x"
-                + std::to_string(kScreenDepth),
+                + std::to_string(screenDepth),
             "-noreset" };
         const std::vector<std::string> reachParts = reachArguments(reach);
         command.insert(command.end(), reachParts.begin(), reachParts.end());

@@ -4,9 +4,10 @@
 
 #pragma once
 // A private X server for a test: Xvfb on a display number it picks itself (-displayfd), with one
-// 24-bit screen of the given size. Its clients reach it through local sockets, with or without
-// MIT-SHM, or over TCP on the loopback address, as a client on another machine reaches a display:
-// then the server offers MIT-SHM but cannot share memory with the client.
+// screen of the given size, 24-bit unless asked otherwise. Its clients reach it through local
+// sockets, with or without MIT-SHM, or over TCP on the loopback address, as a client on another
+// machine reaches a display: then the server offers MIT-SHM but cannot share memory with the
+// client.
 //
 // Construction returns once the server accepts connections; it throws std::runtime_error, with
 // the server's log, when it does not come up. The destructor stops the server (its whole process
@@ -29,10 +30,13 @@ enum class XvfbReach {
     LoopbackTcp,
 };
 
+// The screen depth desktops have.
+constexpr int kDesktopScreenDepth = 24;
+
 class XvfbServer {
 public:
     XvfbServer(const std::string& directory, int screenWidth, int screenHeight,
-        XvfbReach reach = XvfbReach::LocalSocket);
+        XvfbReach reach = XvfbReach::LocalSocket, int screenDepth = kDesktopScreenDepth);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -49,6 +53,11 @@ private:
 // LocalSocket. The same tests then run once for each, so that the screen must show the same
 // pixels whether they go through shared memory or through the socket.
 XvfbReach xvfbReachFromEnvironment();
+
+// The screen depth a test run asks for in XVFB_DEPTH: 16 or 30, or else (unset) 24. On 16 and 30
+// bits the window does not store pixels as the program's surfaces do, and Qt shows them: the same
+// tests then show that the screen holds the surface's colours as such a screen can.
+int xvfbDepthFromEnvironment();
 
 // The environment of a client of an X session living in directory: nothing of the desktop the
 // test runs on, and the display when one is given.
