@@ -48,20 +48,23 @@ inline COLORREF heldAtDepth(COLORREF colour, int depth)
 }
 
 // The first pixel where the shown picture differs from the panel's surface ("pixel x,y"), as the
-// screen's depth can hold the surface's colours, or nothing.
+// screen's depth can hold the surface's colours, or nothing. On a screen scaled by a whole factor
+// each pixel of the surface fills a square of the screen's pixels that many a side.
 inline std::string firstDifferenceFromSurface(TPanel& panel)
 {
     const QImage shown = shownPixels(panel);
-    const int depth = panel.widget()->window()->screen()->depth();
+    const QScreen* screen = panel.widget()->window()->screen();
+    const int depth = screen->depth();
+    const int scale = static_cast<int>(screen->devicePixelRatio());
     const Surface& surface = panel.surface();
-    if (shown.width() != surface.width() || shown.height() != surface.height())
+    if (shown.width() != surface.width() * scale || shown.height() != surface.height() * scale)
         return "size " + std::to_string(shown.width()) + " x " + std::to_string(shown.height());
-    for (int row = 0; row < surface.height(); ++row) {
-        for (int column = 0; column < surface.width(); ++column) {
-            const QRgb rgb = shown.pixel(column, row);
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb rgb = shown.pixel(x, y);
             if (RGB(qRed(rgb), qGreen(rgb), qBlue(rgb))
-                != heldAtDepth(surface.pixel(column, row), depth))
-                return "pixel " + std::to_string(column) + "," + std::to_string(row);
+                != heldAtDepth(surface.pixel(x / scale, y / scale), depth))
+                return "pixel " + std::to_string(x / scale) + "," + std::to_string(y / scale);
         }
     }
     return {};

@@ -177,12 +177,13 @@ protected:
         return bytesWritten() - before;
     }
 
-    // A window of another depth does not store pixels as the surfaces do, and Qt shows the panels
-    // there: the panel tests show those screens' pixels.
+    // A window of another depth does not store pixels as the surfaces do, and a scaled one shows
+    // each of them larger: Qt shows the panels there, and the panel tests show those screens'
+    // pixels.
     void SetUp() override
     {
-        if (xvfbDepthFromEnvironment() != kDesktopScreenDepth)
-            GTEST_SKIP() << "Qt shows the panels on a screen of this depth";
+        if (xvfbDepthFromEnvironment() != kDesktopScreenDepth || qGuiApp->devicePixelRatio() != 1.0)
+            GTEST_SKIP() << "Qt shows the panels on this screen";
     }
 
     bool sharesMemory() const { return xvfbReachFromEnvironment() == XvfbReach::LocalSocket; }
