@@ -29,7 +29,7 @@ test_packages=(
     git python3
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev libx11-dev libxext-dev
-    pulseaudio pulseaudio-utils xvfb xdotool x11-apps x11-utils imagemagick openbox
+    pulseaudio pulseaudio-utils xvfb xdotool x11-apps x11-utils imagemagick openbox xcompmgr
     desktop-file-utils appstream dpkg-dev file xclip gdb
     # the package, the metainfo and every file's licence, as Debian and REUSE check them; the
     # program's hardening, as hardening-check sees it

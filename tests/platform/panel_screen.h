@@ -15,8 +15,11 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <chrono>
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
 
 // What the window shows at the panel's place: Qt's backing store on the offscreen platform, the
 // X server's pixels on X11.
@@ -30,6 +33,25 @@ inline QImage shownPixels(TPanel& panel)
     return window->screen()
         ->grabWindow(window->winId(), origin.x(), origin.y(), widget->width(), widget->height())
         .toImage();
+}
+
+// What the screen shows at the panel's place: under a compositing manager the window's pixels
+// reach it only once the manager has put them together with the rest.
+inline QImage screenPixels(TPanel& panel)
+{
+    QWidget* widget = panel.widget();
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    constexpr WId kWholeScreen = 0;
+    return widget->screen()
+        ->grabWindow(kWholeScreen, origin.x(), origin.y(), widget->width(), widget->height())
+        .toImage();
+}
+
+// Whether the test run has a compositing manager on its X server (X11_COMPOSITOR=1).
+inline bool composited()
+{
+    const char* value = std::getenv("X11_COMPOSITOR");
+    return value && std::string(value) == "1";
 }
 
 // The colour as a screen of that depth holds it, read back: on 16 bits red and blue keep their top
@@ -47,12 +69,11 @@ inline COLORREF heldAtDepth(COLORREF colour, int depth)
     return RGB(keep(GetRValue(colour), 5), keep(GetGValue(colour), 6), keep(GetBValue(colour), 5));
 }
 
-// The first pixel where the shown picture differs from the panel's surface ("pixel x,y"), as the
+// The first pixel where the picture differs from the panel's surface ("pixel x,y"), as the
 // screen's depth can hold the surface's colours, or nothing. On a screen scaled by a whole factor
 // each pixel of the surface fills a square of the screen's pixels that many a side.
-inline std::string firstDifferenceFromSurface(TPanel& panel)
+inline std::string firstDifference(const QImage& shown, TPanel& panel)
 {
-    const QImage shown = shownPixels(panel);
     const QScreen* screen = panel.widget()->window()->screen();
     const int depth = screen->depth();
     const int scale = static_cast<int>(screen->devicePixelRatio());
@@ -68,6 +89,23 @@ inline std::string firstDifferenceFromSurface(TPanel& panel)
         }
     }
     return {};
+}
+
+// The first pixel where what the window shows differs from the panel's surface, as above; under a
+// compositing manager, also where the screen still does once the manager has had its moment.
+inline std::string firstDifferenceFromSurface(TPanel& panel)
+{
+    std::string difference = firstDifference(shownPixels(panel), panel);
+    if (!difference.empty() || !composited())
+        return difference;
+    // The manager repaints within milliseconds of a change; the limit only ends a failed wait.
+    constexpr auto kCompositeLimit = std::chrono::seconds(2);
+    constexpr auto kPollInterval = std::chrono::milliseconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + kCompositeLimit;
+    while (!(difference = firstDifference(screenPixels(panel), panel)).empty()
+        && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kPollInterval);
+    return difference.empty() ? difference : "on the screen, " + difference;
 }
 
 // One round of drawing on a white panel without a bevel: now and then a Repaint, then a few

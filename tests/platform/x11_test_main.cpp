@@ -4,10 +4,12 @@
 
 // The main() of the window tests that need a real X server: each run gets a private Xvfb, which
 // stops when the tests end, and the application object connects to it for the whole run, with
-// nothing else of a desktop session. The server is reached the way XVFB_REACH asks, and its
-// screen has the depth XVFB_DEPTH asks for.
+// nothing else of a desktop session. The server is reached the way XVFB_REACH asks, its screen
+// has the depth XVFB_DEPTH asks for, and a compositing manager runs on it when X11_COMPOSITOR asks
+// for one.
 
 #include "platform/vcl/application.h"
+#include "support/x11/compositing_manager.h"
 #include "support/x11/xvfb_server.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -40,6 +43,9 @@ int main(int argc, char** argv)
     try {
         const XvfbServer server(directory, kScreenWidth, kScreenHeight, xvfbReachFromEnvironment(),
             xvfbDepthFromEnvironment());
+        const std::unique_ptr<CompositingManager> compositor = compositorFromEnvironment()
+            ? std::make_unique<CompositingManager>(directory, server.display())
+            : nullptr;
         setenv("DISPLAY", server.display().c_str(), kReplace);
         setenv("QT_QPA_PLATFORM", "xcb", kReplace);
         // Nothing of the desktop the tests run on: no session bus, which Qt would otherwise look
