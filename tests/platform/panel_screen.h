@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/x11_put_connection.h"
+#include "support/x11/compositing_manager.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -16,7 +17,6 @@
 #include <QWidget>
 
 #include <chrono>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -45,13 +45,6 @@ inline QImage screenPixels(TPanel& panel)
     return widget->screen()
         ->grabWindow(kWholeScreen, origin.x(), origin.y(), widget->width(), widget->height())
         .toImage();
-}
-
-// Whether the test run has a compositing manager on its X server (X11_COMPOSITOR=1).
-inline bool composited()
-{
-    const char* value = std::getenv("X11_COMPOSITOR");
-    return value && std::string(value) == "1";
 }
 
 // The colour as a screen of that depth holds it, read back: on 16 bits red and blue keep their top
@@ -91,21 +84,31 @@ inline std::string firstDifference(const QImage& shown, TPanel& panel)
     return {};
 }
 
-// The first pixel where what the window shows differs from the panel's surface, as above; under a
-// compositing manager, also where the screen still does once the manager has had its moment.
+// The first pixel where what the window shows differs from the panel's surface, as above, or
+// nothing. Under a compositing manager what is read back of the window, and the screen, follow
+// the window's pixels only once the manager has put them together with the rest: there both
+// must come to show the surface, within a moment.
 inline std::string firstDifferenceFromSurface(TPanel& panel)
 {
-    std::string difference = firstDifference(shownPixels(panel), panel);
-    if (!difference.empty() || !composited())
-        return difference;
+    if (!compositorFromEnvironment())
+        return firstDifference(shownPixels(panel), panel);
     // The manager repaints within milliseconds of a change; the limit only ends a failed wait.
     constexpr auto kCompositeLimit = std::chrono::seconds(2);
     constexpr auto kPollInterval = std::chrono::milliseconds(5);
     const auto deadline = std::chrono::steady_clock::now() + kCompositeLimit;
-    while (!(difference = firstDifference(screenPixels(panel), panel)).empty()
-        && std::chrono::steady_clock::now() < deadline)
+    std::string difference;
+    for (;;) {
+        difference = firstDifference(shownPixels(panel), panel);
+        if (difference.empty()) {
+            difference = firstDifference(screenPixels(panel), panel);
+            if (difference.empty())
+                return {};
+            difference = "on the screen, " + difference;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return difference;
         std::this_thread::sleep_for(kPollInterval);
-    return difference.empty() ? difference : "on the screen, " + difference;
+    }
 }
 
 // One round of drawing on a white panel without a bevel: now and then a Repaint, then a few

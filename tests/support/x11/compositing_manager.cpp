@@ -49,12 +49,6 @@ bool selectionOwned(const std::string& display)
 
 } // namespace
 
-bool compositorFromEnvironment()
-{
-    const char* value = std::getenv("X11_COMPOSITOR");
-    return value && std::string_view(value) == "1";
-}
-
 CompositingManager::CompositingManager(const std::string& directory, const std::string& display)
 {
     const std::string log = directory + "/compositor.log";

@@ -15,8 +15,10 @@
 
 #include "support/process/child_process.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CompositingManager {
 public:
@@ -30,4 +32,8 @@ private:
 };
 
 // Whether a test run asks for a compositing manager: X11_COMPOSITOR=1.
-bool compositorFromEnvironment();
+inline bool compositorFromEnvironment()
+{
+    const char* value = std::getenv("X11_COMPOSITOR");
+    return value && std::string_view(value) == "1";
+}
