@@ -8,10 +8,6 @@
 
 namespace {
 
-// Showing a rectangle costs a request besides its pixels: a few hundred pixels more in one
-// rectangle cost less than splitting it.
-constexpr int kPixelsWorthARequest = 256;
-
 // The rows of a column that either range covers, and all between them.
 Surface::Rows hull(Surface::Rows a, Surface::Rows b)
 {
@@ -44,8 +40,8 @@ bool ShownRows::knows(const Surface& surface) const
         && rows_.size() == static_cast<std::size_t>(surface.width());
 }
 
-void ShownRows::changedParts(
-    const Surface& surface, const QRect& area, std::vector<QRect>& parts) const
+void ShownRows::changedParts(const Surface& surface, const QRect& area, int pixelsWorthARequest,
+    std::vector<QRect>& parts) const
 {
     if (area.isEmpty())
         return;
@@ -77,7 +73,7 @@ void ShownRows::changedParts(
         }
         const Surface::Rows joined = hull(run, column);
         const int joinedPixels = (x + 1 - runLeft) * rowCount(joined);
-        if (joinedPixels <= runNeeded + needed + kPixelsWorthARequest) {
+        if (joinedPixels <= runNeeded + needed + pixelsWorthARequest) {
             run = joined;
             runNeeded += needed;
             continue;

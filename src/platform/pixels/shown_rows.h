@@ -27,8 +27,11 @@ public:
 
     // Appends to parts the parts of area (on the surface) whose pixels may differ between the
     // screen and the surface, as rectangles: the area itself when nothing is known of the screen,
-    // nothing when the area is empty.
-    void changedParts(const Surface& surface, const QRect& area, std::vector<QRect>& parts) const;
+    // nothing when the area is empty. Neighbouring columns share a rectangle while it holds no
+    // more than pixelsWorthARequest pixels that need no showing: what showing a rectangle costs
+    // besides its pixels.
+    void changedParts(const Surface& surface, const QRect& area, int pixelsWorthARequest,
+        std::vector<QRect>& parts) const;
 
 private:
     bool knows(const Surface& surface) const;

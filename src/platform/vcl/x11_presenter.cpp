@@ -40,6 +40,12 @@ constexpr std::size_t kBytesPerRequestUnit = 4;
 constexpr std::size_t kBytesPerPixel = sizeof(std::uint32_t);
 // A shared put gives the segment's image size in 16 bits.
 constexpr int kLargestSharedSide = 0xFFFF;
+// Putting a rectangle costs a request besides its pixels, so a few more pixels in one rectangle
+// cost less than splitting it: a few hundred through the socket, which carries every pixel; a
+// few thousand from a shared segment, which the server only copies, where carrying out a request
+// costs it more than that.
+constexpr int kPixelsWorthASocketPut = 256;
+constexpr int kPixelsWorthASharedPut = 2048;
 // Whether a shared put asks for its completion event.
 constexpr std::uint8_t kSendCompletion = 1;
 constexpr std::uint8_t kNoCompletion = 0;
@@ -130,10 +136,12 @@ bool X11Presenter::present(
 
     const QPoint origin = widget.mapTo(&host, QPoint(0, 0));
     const QRegion visible = widget.visibleRegion() & QRect(0, 0, surface.width(), surface.height());
+    const int pixelsWorthARequest
+        = sharesMemoryFor(surface) ? kPixelsWorthASharedPut : kPixelsWorthASocketPut;
     parts_.clear();
     for (const QRect& area : changed) {
         for (const QRect& visiblePart : visible)
-            shownRows_.changedParts(surface, area & visiblePart, parts_);
+            shownRows_.changedParts(surface, area & visiblePart, pixelsWorthARequest, parts_);
     }
     if (!parts_.empty()) {
         put_->catchUpWithQt();
@@ -200,10 +208,15 @@ void X11Presenter::forgetWindow()
     windowTakesPixels_ = false;
 }
 
+bool X11Presenter::sharesMemoryFor(const Surface& surface) const
+{
+    return sharedMemory_ && surface.width() <= kLargestSharedSide
+        && surface.height() <= kLargestSharedSide;
+}
+
 X11SharedSegment* X11Presenter::segmentFor(const Surface& surface)
 {
-    if (!sharedMemory_ || surface.width() > kLargestSharedSide
-        || surface.height() > kLargestSharedSide)
+    if (!sharesMemoryFor(surface))
         return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(surface.width())
         * static_cast<std::size_t>(surface.height()) * kBytesPerPixel;

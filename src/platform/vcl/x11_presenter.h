@@ -67,6 +67,9 @@ private:
     // round trips) the first time a window is seen and creates the graphics context for it.
     bool takesSurfacePixels(std::uint32_t window);
     void forgetWindow();
+    // Whether the surface's pixels may go through a shared segment: the server offers them, and
+    // the surface's sides fit a shared put.
+    bool sharesMemoryFor(const Surface& surface) const;
     // The segment to put the surface's pixels from, of the surface's size, or null when they go
     // through the socket: the server has no segment for the program, or may still be reading the
     // one whose turn it is.
