@@ -53,13 +53,17 @@ inline QImage screenPixels(TPanel& panel)
 inline COLORREF heldAtDepth(COLORREF colour, int depth)
 {
     constexpr int kShallowDepth = 16;
+    constexpr int kChannelBits = 8;
+    constexpr int kRedAndBlueBits = 5;
+    constexpr int kGreenBits = 6;
     if (depth != kShallowDepth)
         return colour;
     const auto keep = [](int channel, int bits) {
-        const int kept = channel >> (8 - bits);
-        return (kept << (8 - bits)) | (kept >> (2 * bits - 8));
+        const int kept = channel >> (kChannelBits - bits);
+        return (kept << (kChannelBits - bits)) | (kept >> (2 * bits - kChannelBits));
     };
-    return RGB(keep(GetRValue(colour), 5), keep(GetGValue(colour), 6), keep(GetBValue(colour), 5));
+    return RGB(keep(GetRValue(colour), kRedAndBlueBits), keep(GetGValue(colour), kGreenBits),
+        keep(GetBValue(colour), kRedAndBlueBits));
 }
 
 // The first pixel where the picture differs from the panel's surface ("pixel x,y"), as the
