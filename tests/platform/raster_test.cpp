@@ -6,9 +6,12 @@
 
 #include "platform/pixels/raster.h"
 
+#include "platform/pixels/dirty_area.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -101,6 +104,32 @@ TEST(RasterFill, FarOutsideCoordinatesAreClippedToTheSurface)
     EXPECT_EQ(inked(surface), expected);
 }
 
+// The smallest rectangle holding the pixels, all zero when there are none: what a line reports.
+RECT boundingBox(const Pixels& pixels)
+{
+    if (pixels.empty())
+        return { 0, 0, 0, 0 };
+    RECT box { INT_MAX, INT_MAX, INT_MIN, INT_MIN };
+    for (const auto& [x, y] : pixels) {
+        box.left = std::min<LONG>(box.left, static_cast<LONG>(x));
+        box.top = std::min<LONG>(box.top, static_cast<LONG>(y));
+        box.right = std::max<LONG>(box.right, static_cast<LONG>(x) + 1);
+        box.bottom = std::max<LONG>(box.bottom, static_cast<LONG>(y) + 1);
+    }
+    return box;
+}
+
+using Edges = std::array<LONG, 4>;
+
+Edges edges(const RECT& rect) { return { rect.left, rect.top, rect.right, rect.bottom }; }
+
+std::vector<Edges> bands(const DirtyArea& area)
+{
+    std::vector<Edges> found;
+    area.forEachBand([&](const RECT& band) { found.push_back(edges(band)); });
+    return found;
+}
+
 TEST(RasterLine, ExcludesItsEndPoint)
 {
     EXPECT_EQ(drawn({ 1, 1 }, { 5, 1 }, 8, 8), (Pixels { { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 1 } }));
@@ -119,6 +148,32 @@ TEST(RasterLine, MatchesSteppedBresenhamInEveryDirection)
         const POINT to { coordinate(random), coordinate(random) };
         ASSERT_EQ(drawn(from, to, kSize, kSize), referenceLine(from, to, kSize, kSize))
             << "(" << from.x << "," << from.y << ") to (" << to.x << "," << to.y << ")";
+    }
+}
+
+// A plotted trace is hundreds of lines at most a pixel across, which take a way of their own:
+// every such line from points at the surface's corners, edges and middle, both ways along each
+// axis and to just beyond the surface.
+TEST(RasterLine, LinesAPixelAcrossMatchTheSteppedReferenceAndReportTheirPixels)
+{
+    constexpr int kSize = 24;
+    const POINT starts[] = { { 0, 0 }, { kSize - 1, kSize - 1 }, { 0, kSize - 1 }, { 11, 0 },
+        { 12, 13 }, { kSize - 1, 5 } };
+    for (const POINT from : starts) {
+        for (int along = -kSize; along <= kSize; ++along) {
+            for (int across = -1; across <= 1; ++across) {
+                for (const POINT to : { POINT { from.x + across, from.y + along },
+                         POINT { from.x + along, from.y + across } }) {
+                    Surface surface(kSize, kSize, kPaper);
+                    const RECT painted = raster::drawLine(surface, from, to, kInk);
+                    const Pixels expected = referenceLine(from, to, kSize, kSize);
+                    ASSERT_EQ(inked(surface), expected)
+                        << "(" << from.x << "," << from.y << ") to (" << to.x << "," << to.y << ")";
+                    ASSERT_EQ(edges(painted), edges(boundingBox(expected)))
+                        << "(" << from.x << "," << from.y << ") to (" << to.x << "," << to.y << ")";
+                }
+            }
+        }
     }
 }
 
@@ -192,6 +247,66 @@ TEST(RasterLine, ReportsTheAreaItPainted)
     EXPECT_EQ(painted.top, 0);
     EXPECT_EQ(painted.right, 5);
     EXPECT_EQ(painted.bottom, 2);
+}
+
+// A polyline draws what its lines drawn one after another with drawLine draw, and marks the same
+// bands changed: random trace-like polylines, which step right by up to two columns and reach
+// past the top and bottom, and polylines of points anywhere, on and off the surface.
+TEST(RasterPolyline, DrawsAndMarksWhatItsLinesDoOneByOne)
+{
+    constexpr int kWidth = 100;
+    constexpr int kHeight = 30;
+    std::mt19937 random(2048);
+    std::uniform_int_distribution<int> columnStep(0, 2);
+    std::uniform_int_distribution<int> row(-4, kHeight + 4);
+    std::uniform_int_distribution<int> anywhere(-60, 160);
+    for (int polyline = 0; polyline < 200; ++polyline) {
+        const bool traceLike = polyline % 2 == 0;
+        std::vector<POINT> points;
+        POINT next { 0, kHeight - 1 };
+        for (int i = 0; i < 64; ++i) {
+            next = traceLike ? POINT { next.x + columnStep(random), row(random) }
+                             : POINT { anywhere(random), anywhere(random) };
+            points.push_back(next);
+        }
+        const POINT from { 0, kHeight - 1 };
+
+        Surface drawnAtOnce(kWidth, kHeight, kPaper);
+        DirtyArea markedAtOnce;
+        POINT end {};
+        {
+            DirtyArea::Batch batch(markedAtOnce);
+            end = raster::drawPolyline(
+                drawnAtOnce, from, points, kInk, [&batch](const RECT& area) { batch.add(area); });
+        }
+
+        Surface drawnOneByOne(kWidth, kHeight, kPaper);
+        DirtyArea markedOneByOne;
+        POINT position = from;
+        for (const POINT to : points) {
+            markedOneByOne.add(raster::drawLine(drawnOneByOne, position, to, kInk));
+            position = to;
+        }
+
+        EXPECT_TRUE(end.x == points.back().x && end.y == points.back().y) << polyline;
+        ASSERT_EQ(inked(drawnAtOnce), inked(drawnOneByOne)) << polyline;
+        ASSERT_EQ(bands(markedAtOnce), bands(markedOneByOne)) << polyline;
+        for (int x = 0; x < kWidth; ++x) {
+            ASSERT_EQ(drawnAtOnce.mayDifferRows(x).top, drawnOneByOne.mayDifferRows(x).top);
+            ASSERT_EQ(drawnAtOnce.mayDifferRows(x).bottom, drawnOneByOne.mayDifferRows(x).bottom);
+        }
+    }
+}
+
+TEST(RasterPolyline, NoPointsDrawAndMarkNothing)
+{
+    Surface surface(8, 8, kPaper);
+    DirtyArea marked;
+    const POINT end = raster::drawPolyline(
+        surface, { 3, 4 }, {}, kInk, [&marked](const RECT& area) { marked.add(area); });
+    EXPECT_TRUE(end.x == 3 && end.y == 4);
+    EXPECT_TRUE(inked(surface).empty());
+    EXPECT_TRUE(marked.empty());
 }
 
 // The surface knows its background and, per column, the rows that may differ from it, so that a

@@ -10,6 +10,7 @@
 #include "platform/windows/window_registry.h"
 #include "platform/windows/window_target.h"
 
+#include <span>
 #include <unordered_set>
 
 namespace {
@@ -75,6 +76,11 @@ DrawingTarget drawingTarget(HDC dc)
 void markDrawn(HDC dc, const DrawingTarget& target, const RECT& area)
 {
     dc->drawn.add(area);
+    showDrawn(dc, target);
+}
+
+void showDrawn(HDC dc, const DrawingTarget& target)
+{
     if (!dc->fromGetDC && !dc->drawn.empty()) {
         target.window->surfaceDrawn(dc->drawn);
         dc->drawn.clear();
@@ -146,8 +152,13 @@ BOOL PolylineTo(HDC dc, const POINT* points, DWORD count)
     const DrawingTarget target = drawingTarget(dc);
     if (!target.surface || (!points && count > 0))
         return FALSE;
-    for (DWORD i = 0; i < count; ++i)
-        lineTo(dc, target, points[i]);
+    const COLORREF colour = target.window->storedColour(dc->pen->colour);
+    {
+        DirtyArea::Batch drawn(dc->drawn);
+        dc->position = raster::drawPolyline(*target.surface, dc->position, std::span(points, count),
+            colour, [&drawn](const RECT& area) { drawn.add(area); });
+    }
+    showDrawn(dc, target);
     return TRUE;
 }
 

@@ -42,3 +42,6 @@ struct DrawingTarget {
 DrawingTarget drawingTarget(HDC dc);
 // Records an area a call has drawn: a canvas shows it at once, a GetDC context at ReleaseDC.
 void markDrawn(HDC dc, const DrawingTarget& target, const RECT& area);
+// Shows what the context has drawn so far, if it is a canvas; for calls that record their areas
+// in the context's drawn area themselves.
+void showDrawn(HDC dc, const DrawingTarget& target);

@@ -12,6 +12,7 @@
 #include "platform/pixels/raster.h"
 #include "platform/win.h"
 
+#include <algorithm>
 #include <vector>
 
 inline constexpr int kDirtyBandColumns = 32;
@@ -31,6 +32,44 @@ public:
                 visit(band);
     }
     void clear();
+
+    // Adds areas changed one after another, such as the lines of a polyline, for less than each
+    // add costs: neighbours within one band are joined first, which leaves the same rectangles.
+    // What is still joined is added when the batch ends.
+    class Batch {
+    public:
+        explicit Batch(DirtyArea& area)
+            : area_(area)
+        {
+        }
+        ~Batch() { area_.add(joined_); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        void add(const RECT& area)
+        {
+            if (raster::isEmpty(area))
+                return;
+            const int band = area.left / kDirtyBandColumns;
+            if ((area.right - 1) / kDirtyBandColumns != band) {
+                area_.add(area);
+                return;
+            }
+            if (band == joinedBand_ && !raster::isEmpty(joined_)) {
+                joined_ = { std::min(joined_.left, area.left), std::min(joined_.top, area.top),
+                    std::max(joined_.right, area.right), std::max(joined_.bottom, area.bottom) };
+                return;
+            }
+            area_.add(joined_);
+            joined_ = area;
+            joinedBand_ = band;
+        }
+
+    private:
+        DirtyArea& area_;
+        RECT joined_ { 0, 0, 0, 0 };
+        int joinedBand_ = 0;
+    };
 
 private:
     // perBand_[b] covers columns b * kDirtyBandColumns onwards; an empty rectangle where nothing

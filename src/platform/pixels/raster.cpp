@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -80,30 +81,71 @@ bool onSurface(const Surface& surface, POINT point)
     return point.x >= 0 && point.y >= 0 && point.x < surface.width() && point.y < surface.height();
 }
 
-} // namespace
-
-namespace raster {
-
-RECT clip(const Surface& surface, std::int64_t left, std::int64_t top, std::int64_t right,
-    std::int64_t bottom)
+// Writes a run of a line's pixels: along the major axis from `runFirst` to `runLast` (both
+// included, either way round), at `across` on the minor axis. A run of an x-major line lies in
+// one row, any other in one column.
+void writeRun(
+    Surface& surface, bool xMajor, int runFirst, int runLast, int across, std::uint32_t pixel)
 {
-    const auto within = [](std::int64_t value, int size) {
-        return static_cast<LONG>(std::clamp<std::int64_t>(value, 0, size));
-    };
-    const RECT clipped { within(left, surface.width()), within(top, surface.height()),
-        within(right, surface.width()), within(bottom, surface.height()) };
-    return isEmpty(clipped) ? kNothing : clipped;
+    const int low = std::min(runFirst, runLast);
+    const int high = std::max(runFirst, runLast) + 1;
+    if (xMajor)
+        surface.setStoredRow(across, low, high, pixel);
+    else
+        surface.setStoredColumn(across, low, high, pixel);
 }
 
-RECT fillRect(Surface& surface, const RECT& rect, COLORREF colour)
+// The area a line painted, from its first and last pixels: it runs one way on each axis, so
+// those two span it.
+RECT spanned(POINT first, POINT last)
 {
-    const RECT clipped = clip(surface, rect.left, rect.top, rect.right, rect.bottom);
-    if (isEmpty(clipped))
-        return kNothing;
-    return surface.fillRect(clipped, colour);
+    return { std::min(first.x, last.x), std::min(first.y, last.y), std::max(first.x, last.x) + 1,
+        std::max(first.y, last.y) + 1 };
 }
 
-RECT drawLine(Surface& surface, POINT from, POINT to, COLORREF colour)
+POINT toPoint(bool xMajor, int along, int across)
+{
+    return xMajor ? POINT { along, across } : POINT { across, along };
+}
+
+// Whether a line from `from` to `to` lies on the surface and moves at most one pixel across, as
+// each step of a plotted trace does: it is drawn as one run, or as two that meet halfway.
+bool isShortStep(const Surface& surface, POINT from, POINT to)
+{
+    if (!onSurface(surface, from) || !onSurface(surface, to))
+        return false;
+    const int dx = std::abs(to.x - from.x);
+    const int dy = std::abs(to.y - from.y);
+    return std::min(dx, dy) <= 1 && std::max(dx, dy) > 0;
+}
+
+// A short step (see isShortStep), with none of the general walk's set-up. With one pixel across,
+// the minor coordinate moves at the first step i where i / n rounds to one: i = ceil(n / 2), the
+// half going away from the start.
+RECT drawShortStep(Surface& surface, POINT from, POINT to, std::uint32_t pixel)
+{
+    const int dx = to.x - from.x;
+    const int dy = to.y - from.y;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int majorDelta = xMajor ? dx : dy;
+    const int minorDelta = xMajor ? dy : dx;
+    const int steps = std::abs(majorDelta);
+    const int majorStep = majorDelta < 0 ? -1 : 1;
+    const int moveAt = minorDelta == 0 ? steps : (steps + 1) / 2;
+    const int firstAlong = xMajor ? from.x : from.y;
+    const int lastAlong = firstAlong + majorStep * (steps - 1);
+    const int across = xMajor ? from.y : from.x;
+    writeRun(surface, xMajor, firstAlong, firstAlong + majorStep * (moveAt - 1), across, pixel);
+    if (moveAt == steps)
+        return spanned(from, toPoint(xMajor, lastAlong, across));
+    writeRun(
+        surface, xMajor, firstAlong + majorStep * moveAt, lastAlong, across + minorDelta, pixel);
+    return spanned(from, toPoint(xMajor, lastAlong, across + minorDelta));
+}
+
+// Any line, clipped to the surface: the steps that fall on it are found first, then walked in
+// runs.
+RECT drawAnyLine(Surface& surface, POINT from, POINT to, std::uint32_t pixel)
 {
     const Axis horizontal = axis(from.x, to.x);
     const Axis vertical = axis(from.y, to.y);
@@ -157,15 +199,6 @@ RECT drawLine(Surface& surface, POINT from, POINT to, COLORREF colour)
     // The pixels come in runs along the major axis, each ending where the minor coordinate moves:
     // a run lies in one row (x major) or one column, and is written at once, its bookkeeping with
     // it, instead of pixel by pixel.
-    const std::uint32_t pixel = Surface::storedPixel(colour);
-    const auto writeRun = [&](int runFirst, int runLast, int at) {
-        const int low = std::min(runFirst, runLast);
-        const int high = std::max(runFirst, runLast) + 1;
-        if (xMajor)
-            surface.setStoredRow(at, low, high, pixel);
-        else
-            surface.setStoredColumn(at, low, high, pixel);
-    };
     const int majorStep = static_cast<int>(major.step);
     const int minorStep = static_cast<int>(minor.step);
     int along = xMajor ? start.x : start.y;
@@ -184,7 +217,7 @@ RECT drawLine(Surface& surface, POINT from, POINT to, COLORREF colour)
             break;
         }
         along += majorStep * static_cast<int>(stepsToMove - 1);
-        writeRun(runStart, along, across);
+        writeRun(surface, xMajor, runStart, along, across, pixel);
         remainder = remainder + stepsToMove * twiceMinor - twiceMajor;
         across += minorStep;
         along += majorStep;
@@ -193,14 +226,44 @@ RECT drawLine(Surface& surface, POINT from, POINT to, COLORREF colour)
     }
     const bool lastRunOpen = runStart != along;
     if (lastRunOpen)
-        writeRun(runStart, along - majorStep, across);
+        writeRun(surface, xMajor, runStart, along - majorStep, across, pixel);
     const int lastAlong = along - majorStep;
     const int lastAcross = lastRunOpen ? across : across - minorStep;
-    const int lastX = xMajor ? lastAlong : lastAcross;
-    const int lastY = xMajor ? lastAcross : lastAlong;
-    // The line runs one way on each axis, so its first and last pixels span what it painted.
-    return { std::min<LONG>(start.x, lastX), std::min<LONG>(start.y, lastY),
-        std::max<LONG>(start.x, lastX) + 1, std::max<LONG>(start.y, lastY) + 1 };
+    return spanned(start, toPoint(xMajor, lastAlong, lastAcross));
+}
+
+} // namespace
+
+namespace raster {
+
+RECT clip(const Surface& surface, std::int64_t left, std::int64_t top, std::int64_t right,
+    std::int64_t bottom)
+{
+    const auto within = [](std::int64_t value, int size) {
+        return static_cast<LONG>(std::clamp<std::int64_t>(value, 0, size));
+    };
+    const RECT clipped { within(left, surface.width()), within(top, surface.height()),
+        within(right, surface.width()), within(bottom, surface.height()) };
+    return isEmpty(clipped) ? kNothing : clipped;
+}
+
+RECT fillRect(Surface& surface, const RECT& rect, COLORREF colour)
+{
+    const RECT clipped = clip(surface, rect.left, rect.top, rect.right, rect.bottom);
+    if (isEmpty(clipped))
+        return kNothing;
+    return surface.fillRect(clipped, colour);
+}
+
+RECT drawLine(Surface& surface, POINT from, POINT to, COLORREF colour)
+{
+    return drawStoredLine(surface, from, to, Surface::storedPixel(colour));
+}
+
+RECT drawStoredLine(Surface& surface, POINT from, POINT to, std::uint32_t pixel)
+{
+    return isShortStep(surface, from, to) ? drawShortStep(surface, from, to, pixel)
+                                          : drawAnyLine(surface, from, to, pixel);
 }
 
 } // namespace raster

@@ -14,6 +14,7 @@
 #include "platform/win.h"
 
 #include <cstdint>
+#include <span>
 
 namespace raster {
 
@@ -34,5 +35,24 @@ RECT fillRect(Surface& surface, const RECT& rect, COLORREF colour);
 // that fall on the surface are visited, so the cost is bounded by the surface, not the line, and
 // they are drawn without a bounds check per pixel.
 RECT drawLine(Surface& surface, POINT from, POINT to, COLORREF colour);
+
+// drawLine with the colour in its stored form (Surface::storedPixel).
+RECT drawStoredLine(Surface& surface, POINT from, POINT to, std::uint32_t pixel);
+
+// The lines from `from` to the first point, from there to the next and on, each drawn as
+// drawLine draws it; calls painted(const RECT&) with each one's area, and returns the last point,
+// or `from` when there are none. A plotted trace is hundreds of lines a pixel or so across: each
+// costs a call, and what they painted can be gathered at the cost of a few comparisons.
+template <class Painted>
+POINT drawPolyline(
+    Surface& surface, POINT from, std::span<const POINT> points, COLORREF colour, Painted painted)
+{
+    const std::uint32_t pixel = Surface::storedPixel(colour);
+    for (const POINT to : points) {
+        painted(drawStoredLine(surface, from, to, pixel));
+        from = to;
+    }
+    return from;
+}
 
 } // namespace raster
