@@ -153,6 +153,7 @@ BOOL PolylineTo(HDC dc, const POINT* points, DWORD count)
     if (!target.surface || (!points && count > 0))
         return FALSE;
     const COLORREF colour = target.window->storedColour(dc->pen->colour);
+    // The batch adds what it still holds when it ends: before a canvas shows what was drawn.
     {
         DirtyArea::Batch drawn(dc->drawn);
         dc->position = raster::drawPolyline(*target.surface, dc->position, std::span(points, count),
